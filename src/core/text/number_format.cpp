@@ -1,0 +1,86 @@
+#include "text/number_format.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace quorv {
+namespace {
+
+std::string nonFinite(double x)
+{
+    if (std::isnan(x)) return "NAN";
+    return x < 0 ? "-INF" : "INF";
+}
+
+}  // namespace
+
+std::string formatShort(double x, char decimalSeparator)
+{
+    if (!std::isfinite(x)) return nonFinite(x);
+    if (x == 0.0) return "0";
+    // Rounding to 5 significant digits first decides the notation, so that
+    // 99999.7 becomes "1E05" rather than "100000".
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.4e", x);
+    std::string s(buf);
+    size_t ePos = s.find('e');
+    int exponent = std::atoi(s.c_str() + ePos + 1);
+    bool negative = s[0] == '-';
+    std::string digits;
+    for (size_t i = negative ? 1 : 0; i < ePos; ++i)
+        if (s[i] != '.') digits += s[i];
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string out = negative ? "-" : "";
+    if (exponent >= -4 && exponent < 5) {
+        if (exponent < 0) {
+            out += '0';
+            out += decimalSeparator;
+            out.append(static_cast<size_t>(-exponent - 1), '0');
+            out += digits;
+        } else {
+            size_t intDigits = static_cast<size_t>(exponent) + 1;
+            if (digits.size() <= intDigits) {
+                out += digits;
+                out.append(intDigits - digits.size(), '0');
+            } else {
+                out += digits.substr(0, intDigits);
+                out += decimalSeparator;
+                out += digits.substr(intDigits);
+            }
+        }
+        return out;
+    }
+    out += digits[0];
+    if (digits.size() > 1) {
+        out += decimalSeparator;
+        out += digits.substr(1);
+    }
+    out += 'E';
+    if (exponent < 0) out += '-';
+    int magnitude = std::abs(exponent);
+    if (magnitude < 10) out += '0';
+    out += std::to_string(magnitude);
+    return out;
+}
+
+std::string formatFixed23(double x)
+{
+    if (!std::isfinite(x)) {
+        std::string s = nonFinite(x);
+        return std::string(23 - s.size(), ' ') + s;
+    }
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(x));
+    std::string s(buf);
+    size_t ePos = s.find('E');
+    int exponent = std::atoi(s.c_str() + ePos + 1);
+    char out[32];
+    std::snprintf(out, sizeof out, "%c%sE%c%04d", (x < 0 ? '-' : ' '), s.substr(0, ePos).c_str(),
+                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    return out;
+}
+
+}  // namespace quorv
