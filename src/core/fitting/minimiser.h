@@ -10,7 +10,9 @@
 // table. Routines whose published form counts from 1 translate internally.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -105,6 +107,9 @@ struct MinimiserSettings {
     int iterationLimit = 10000;  // "Max. iterations": Edit3 (simplex), or Edit6 for "Powell"
     int plusPoints = 3;          // simplex vertices beyond P
     int maxDivisions = 100;      // failed simplex steps before a convergence test
+    // Seed of the random generator of "NM Simp", "Powell", "Newton" (their simplex polish)
+    // and "PAM"; none means a seed from the clock. Fixed by tests and `quorv fit --seed N`.
+    std::optional<std::uint64_t> seed;
 };
 
 // Everything a runner gets besides its start point.
