@@ -1,0 +1,137 @@
+#include "circuit/circuit.h"
+
+#include <algorithm>
+
+#include "circuit/circuit_expression.h"
+#include "support/error.h"
+#include "text/number_parse.h"
+
+namespace quorv {
+namespace {
+
+[[noreturn]] void conversionError(const std::string& text)
+{
+    throw Error("'" + text + "' is not a valid integer value");
+}
+
+int readField(const std::string& text)
+{
+    auto value = parseInteger(text);
+    if (!value || text.empty() || text[0] == ' ') conversionError(text);
+    return *value;
+}
+
+std::vector<std::string> splitFields(const std::string& record)
+{
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (true) {
+        size_t dash = record.find('-', start);
+        fields.push_back(record.substr(start, dash - start));
+        if (dash == std::string::npos) break;
+        start = dash + 1;
+    }
+    return fields;
+}
+
+}  // namespace
+
+bool Circuit::hasUserElement() const
+{
+    return std::any_of(elements_.begin(), elements_.end(),
+                       [](const PlacedElement& e) { return e.kind == ElementKind::U; });
+}
+
+ElementCounts Circuit::counts() const
+{
+    ElementCounts counts{};
+    for (const PlacedElement& e : elements_) ++counts[static_cast<size_t>(e.kind)];
+    return counts;
+}
+
+void Circuit::place(ElementKind kind, size_t clicked, InsertionMode mode)
+{
+    if (kind == ElementKind::U && hasUserElement())
+        throw Error("A circuit holds at most one user-defined element");
+    if (!empty() && clicked >= elements_.size())
+        throw Error("Element " + std::to_string(clicked) + " is not on the board");
+    const ElementSpec& spec = elementSpec(kind);
+    size_t ordinal = counts()[static_cast<size_t>(kind)] + 1;
+    PlacedElement element{kind, ordinal, spec.letter + std::to_string(ordinal), spec.caption + std::to_string(ordinal)};
+
+    if (empty()) {
+        code_ = std::string(1, spec.letter) + "*";
+        expression_ = element.name;
+        board_.placeFirst(element.caption);
+    } else {
+        code_ += std::to_string(clicked) + "-" + spec.letter + "-" + std::to_string(static_cast<int>(mode)) + "-" +
+                 std::to_string(elements_.size()) + "*";
+        const std::string& x = elements_[clicked].name;
+        const char op = mode == InsertionMode::Series ? '*' : '^';
+        expression_ = replaceWholeName(expression_, x, "(" + x + op + element.name + ")");
+        if (mode == InsertionMode::Series) board_.placeSeries(static_cast<int>(clicked), element.caption);
+        else board_.placeParallel(static_cast<int>(clicked), element.caption);
+    }
+    elements_.push_back(std::move(element));
+}
+
+void Circuit::clear()
+{
+    code_.clear();
+    expression_.clear();
+    elements_.clear();
+    board_.clear();
+}
+
+void Circuit::replay(const std::string& code)
+{
+    clear();
+    if (code.empty()) throw Error("Empty circuit code");
+    if (auto kind = kindFromLetter(code[0])) place(*kind);
+    std::string rest = code.size() > 2 ? code.substr(2) : std::string();
+    size_t records = static_cast<size_t>(std::count(rest.begin(), rest.end(), '*'));
+    for (size_t r = 0; r < records; ++r) {
+        size_t star = rest.find('*');
+        std::string record = rest.substr(0, star);
+        rest.erase(0, star + 1);
+        std::vector<std::string> fields = splitFields(record);
+        if (fields.size() != 4) conversionError(record);
+        int parent = readField(fields[0]);
+        int mode = readField(fields[2]);
+        readField(fields[3]);
+        if (fields[1].size() != 1) conversionError(fields[1]);
+        if (parent < 0 || static_cast<size_t>(parent) > kMaxParent)
+            throw Error("Parent element " + fields[0] + " cannot be replayed (at most 255)");
+        if (mode != 1 && mode != 2) throw Error("Invalid insertion mode " + fields[2] + " in the circuit code");
+        auto kind = kindFromLetter(fields[1][0]);
+        if (!kind) continue;
+        if (static_cast<size_t>(parent) >= elements_.size())
+            throw Error("Element " + fields[0] + " of the circuit code is not on the board");
+        place(*kind, static_cast<size_t>(parent), static_cast<InsertionMode>(mode));
+    }
+    // The code is the replayed text, unless nothing at all could be placed.
+    if (!empty()) code_ = code;
+}
+
+std::string Circuit::editedCode(const std::string& code, size_t element, char letter)
+{
+    std::string edited = code;
+    if (element == 0) {
+        if (!edited.empty()) edited[0] = letter;
+        return edited;
+    }
+    size_t at = edited.find("-" + std::to_string(element) + "*");
+    if (at != std::string::npos && at >= 3) edited[at - 3] = letter;
+    return edited;
+}
+
+void Circuit::editElement(size_t element, ElementKind kind)
+{
+    if (element >= elements_.size()) throw Error("Element " + std::to_string(element) + " is not on the board");
+    if (kind == ElementKind::U && hasUserElement() && elements_[element].kind != ElementKind::U)
+        throw Error("A circuit holds at most one user-defined element");
+    std::string edited = editedCode(code_, element, elementSpec(kind).letter);
+    replay(edited);
+}
+
+}  // namespace quorv

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "circuit/board_layout.h"
+#include "circuit/element_catalogue.h"
+
+namespace quorv {
+
+enum class InsertionMode : uint8_t { Series = 1, Parallel = 2 };
+
+struct PlacedElement {
+    ElementKind kind;
+    size_t ordinal;       // within its kind, from 1
+    std::string name;     // code letter + ordinal: the token of the circuit expression
+    std::string caption;  // the text drawn on the board
+};
+
+// The circuit in its three synchronous forms: the circuit code (the insertions in
+// order), the fully parenthesised circuit expression and the board drawing. A
+// circuit is a tree: each insertion replaces one element X by the pair of X and
+// the new element, in series or in parallel. Elements are numbered 0, 1, 2, ...
+// in order of placement.
+class Circuit {
+public:
+    // The largest parent number a circuit code can hold (one byte).
+    static constexpr size_t kMaxParent = 255;
+
+    explicit Circuit(BoardLayout::CaptionMeasure measure = {}) : board_(std::move(measure)) {}
+
+    const std::string& code() const { return code_; }
+    const std::string& expression() const { return expression_; }
+    const std::vector<PlacedElement>& elements() const { return elements_; }
+    const BoardLayout& board() const { return board_; }
+    size_t elementTotal() const { return elements_.size(); }
+    bool empty() const { return elements_.empty(); }
+    bool ready() const { return elements_.size() >= 2; }
+    bool hasUserElement() const;
+    // Counts of the placed elements by kind.
+    ElementCounts counts() const;
+
+    // Places an element of the kind at element `clicked` in the given mode; on an
+    // empty board it becomes the first element and clicked and mode are ignored.
+    // Raises quorv::Error for a clicked element that does not exist or for a second
+    // user-defined element.
+    void place(ElementKind kind, size_t clicked = 0, InsertionMode mode = InsertionMode::Series);
+
+    // Clear Model: back to the empty board.
+    void clear();
+
+    // Rebuilds the circuit from a code on an empty board; afterwards the code is the
+    // given text. A malformed record raises quorv::Error with a number-conversion
+    // message; the elements placed up to it stay and stay consistent. Records whose
+    // letter is none of the nine place nothing.
+    void replay(const std::string& code);
+
+    // Edit Element: changes element `element` to the kind by editing its letter in
+    // the code and replaying it.
+    void editElement(size_t element, ElementKind kind);
+
+    // The code of edit: the code with the letter of element `element` replaced.
+    static std::string editedCode(const std::string& code, size_t element, char letter);
+
+private:
+    std::string code_;
+    std::string expression_;
+    std::vector<PlacedElement> elements_;
+    BoardLayout board_;
+};
+
+}  // namespace quorv

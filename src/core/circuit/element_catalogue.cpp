@@ -1,0 +1,74 @@
+#include "circuit/element_catalogue.h"
+
+#include "circuit/element_impedance.h"
+
+namespace quorv {
+namespace {
+
+constexpr ParameterSpec kCapacitor[] = {{"C", "0.00002", "0.0005", "0", "0.000002"}};
+constexpr ParameterSpec kResistor[] = {{"R", "1000", "1000000", "0", "10000"}};
+constexpr ParameterSpec kWarburg[] = {{"Aw", "5000", "10000000", "0", "10000"}};
+constexpr ParameterSpec kConstantPhase[] = {{"P", "0.00002", "0.0005", "0", "0.000002"},
+                                            {"n", "1", "1", "0", "0.8"}};
+constexpr ParameterSpec kInductor[] = {{"L", "0.00001", "0.00001", "0", "0.000001"}};
+constexpr ParameterSpec kWarburgShort[] = {{"Wsr", "5000", "10000000", "0", "10000"},
+                                           {"Wsc", "10", "10", "0", "0.5"}};
+constexpr ParameterSpec kWarburgOpen[] = {{"Wor", "5000", "10000000", "0", "10000"},
+                                          {"Woc", "10", "10", "0", "0.5"}};
+constexpr ParameterSpec kGerischer[] = {{"Yg", "1", "1", "0", "0.5"}, {"Kg", "0.25", "0.25", "0", "0.1"}};
+constexpr ParameterSpec kUserDefined[] = {{"UP", "1", "1", "0", "0.5"}};
+
+const std::array<ElementSpec, kKindCount> kCatalogue = {{
+    {ElementKind::C, 'C', "capacitor", "C", "C - Capasitor", kCapacitor, plain::capacitor, guarded::capacitor},
+    {ElementKind::R, 'R', "resistor", "R", "R - Resistor", kResistor, plain::resistor, plain::resistor},
+    {ElementKind::W, 'W', "Warburg", "W", "W - Warburg", kWarburg, plain::warburg, plain::warburg},
+    {ElementKind::P, 'P', "constant phase element", "CPE", "CPE - Constant Phase", kConstantPhase,
+     plain::constantPhase, guarded::constantPhase},
+    {ElementKind::L, 'L', "inductor", "L", "L - Inductor", kInductor, plain::inductor, plain::inductor},
+    {ElementKind::D, 'D', "Warburg short", "Ws", "Ws - Warburg Short", kWarburgShort, plain::warburgShort,
+     guarded::warburgShort},
+    {ElementKind::A, 'A', "Warburg open", "Wo", "Wo - Warburg Open", kWarburgOpen, plain::warburgOpen,
+     guarded::warburgOpen},
+    {ElementKind::G, 'G', "Gerischer", "G", "G - Gerischer", kGerischer, plain::gerischer, guarded::gerischer},
+    {ElementKind::U, 'U', "user-defined", "U", "U - User Defined", kUserDefined, nullptr, nullptr},
+}};
+
+}  // namespace
+
+const std::array<ElementSpec, kKindCount>& elementCatalogue() { return kCatalogue; }
+
+const ElementSpec& elementSpec(ElementKind kind) { return kCatalogue[static_cast<size_t>(kind)]; }
+
+std::optional<ElementKind> kindFromLetter(char letter)
+{
+    for (const ElementSpec& spec : kCatalogue)
+        if (spec.letter == letter) return spec.kind;
+    return std::nullopt;
+}
+
+size_t parametersPerElement(ElementKind kind, size_t uCount)
+{
+    return kind == ElementKind::U ? uCount : elementSpec(kind).parameters.size();
+}
+
+size_t parameterCount(const ElementCounts& counts, size_t uCount)
+{
+    size_t total = 0;
+    for (const ElementSpec& spec : kCatalogue)
+        total += counts[static_cast<size_t>(spec.kind)] * parametersPerElement(spec.kind, uCount);
+    return total;
+}
+
+size_t elementCount(const ElementCounts& counts)
+{
+    size_t total = 0;
+    for (uint16_t n : counts) total += n;
+    return total;
+}
+
+std::string parameterLabel(ElementKind, const ParameterSpec& spec, size_t ordinal)
+{
+    return std::string("   ") + spec.symbol + std::to_string(ordinal);
+}
+
+}  // namespace quorv

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "circuit/impedance.h"
+
+namespace quorv {
+
+// The nine element kinds in catalogue order, which fixes the order of elements,
+// parameters and table rows everywhere.
+enum class ElementKind : uint8_t { C, R, W, P, L, D, A, G, U };
+inline constexpr size_t kKindCount = 9;
+
+// Element counts by kind, in catalogue order.
+using ElementCounts = std::array<uint16_t, kKindCount>;
+
+// One parameter row of an element kind: the row symbol (the table label is three
+// blanks, the symbol and the element's ordinal) and the default texts of the
+// Simulation column ("Values") and the Fitting columns.
+struct ParameterSpec {
+    const char* symbol;
+    const char* value;
+    const char* upper;
+    const char* lower;
+    const char* initial;
+};
+
+// Impedance of one element from its parameters at angular frequency omega.
+using ImpedanceFunction = Impedance (*)(double* parameters, double omega);
+
+struct ElementSpec {
+    ElementKind kind;
+    char letter;              // code letter in circuit codes and element names
+    const char* kindName;     // "capacitor"
+    const char* caption;      // board caption prefix: "CPE" for P, "Ws" for D, ...
+    const char* menuCaption;  // "C - Capasitor"
+    std::span<const ParameterSpec> parameters;  // the U element repeats its one row k times
+    ImpedanceFunction plain;    // nullptr for U: the formulas answer
+    ImpedanceFunction guarded;  // nullptr for U
+};
+
+const std::array<ElementSpec, kKindCount>& elementCatalogue();
+const ElementSpec& elementSpec(ElementKind kind);
+std::optional<ElementKind> kindFromLetter(char letter);
+
+// Parameters of one element of the kind; uCount is the U-parameter count k.
+size_t parametersPerElement(ElementKind kind, size_t uCount);
+
+// P = nC + nR + nW + 2nP + nL + 2nD + 2nA + 2nG + nU*k.
+size_t parameterCount(const ElementCounts& counts, size_t uCount);
+
+// Total number of elements.
+size_t elementCount(const ElementCounts& counts);
+
+// The table label of a parameter row: "   " + symbol + ordinal (for U: the parameter number).
+std::string parameterLabel(ElementKind kind, const ParameterSpec& spec, size_t ordinal);
+
+}  // namespace quorv

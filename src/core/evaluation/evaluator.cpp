@@ -1,0 +1,124 @@
+#include "evaluation/evaluator.h"
+
+#include <cmath>
+
+#include "support/error.h"
+
+namespace quorv {
+namespace {
+
+// Element values that no guard caught end the command, as an untrapped fault would.
+void checkElement(const Impedance& z)
+{
+    if (std::isnan(z.re) || std::isnan(z.x)) raiseInvalidOperation();
+    if (std::isinf(z.re) || std::isinf(z.x)) raiseDivisionByZero();
+}
+
+// Fills the element nodes 0 ... N - 1; false on a formula error.
+template <typename Parameters>
+bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArrays& nodes, Parameters* p,
+                  double omega, bool guarded)
+{
+    const size_t n = plan.elements.size();
+    for (size_t i = 0; i < n; ++i) {
+        const ElementSlot& slot = plan.elements[i];
+        Impedance z;
+        if (slot.kind == ElementKind::U) {
+            static const UserElement kDefaultUser;
+            const UserElement& u = user ? *user : kDefaultUser;
+            if (!u.evaluate(p + slot.firstParameter, plan.uCount, omega, z.re, z.x)) return false;
+        } else {
+            const ElementSpec& spec = elementSpec(slot.kind);
+            z = (guarded ? spec.guarded : spec.plain)(p + slot.firstParameter, omega);
+        }
+        checkElement(z);
+        nodes.re[i] = z.re;
+        nodes.x[i] = z.x;
+        nodes.form[i] = NodeForm::Impedance;
+    }
+    return true;
+}
+
+void convertPlain(NodeArrays& nodes, size_t i)
+{
+    double d = nodes.re[i] * nodes.re[i] + nodes.x[i] * nodes.x[i];
+    if (d == 0.0) d = 1e-25;
+    nodes.re[i] /= d;
+    nodes.x[i] /= d;
+}
+
+void convertGuarded(NodeArrays& nodes, size_t i, double zeroReplacement)
+{
+    double re = nodes.re[i], x = nodes.x[i];
+    double d = (std::fabs(re) <= 1e150 && std::fabs(x) <= 1e150) ? re * re + x * x : 1e300;
+    if (d == 0.0) d = zeroReplacement;
+    nodes.re[i] = re / d;
+    nodes.x[i] = x / d;
+}
+
+template <typename Convert>
+void combine(const EvaluationPlan& plan, NodeArrays& nodes, Convert convert)
+{
+    const size_t n = plan.elements.size();
+    for (size_t k = 0; k < plan.steps.size(); ++k) {
+        const PlanStep& step = plan.steps[k];
+        if (nodes.form[step.left] != step.op) convert(nodes, step.left);
+        if (nodes.form[step.right] != step.op) convert(nodes, step.right);
+        nodes.re[n + k] = nodes.re[step.left] + nodes.re[step.right];
+        nodes.x[n + k] = nodes.x[step.left] + nodes.x[step.right];
+        nodes.form[n + k] = step.op;
+    }
+}
+
+}  // namespace
+
+void NodeArrays::size(size_t nodes)
+{
+    re.assign(nodes, 0.0);
+    x.assign(nodes, 0.0);
+    form.assign(nodes, NodeForm::Impedance);
+}
+
+PlainEvaluator::PlainEvaluator(const EvaluationPlan& plan, const UserElement* user)
+    : plan_(plan), user_(user), parameters_(plan.parameterCount)
+{
+    nodes_.size(plan.nodeCount());
+}
+
+std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parameters, double omega)
+{
+    if (plan_.elements.empty()) return Impedance{};
+    if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
+    std::copy(parameters.begin(), parameters.begin() + static_cast<long>(plan_.parameterCount), parameters_.begin());
+    if (!fillElements(plan_, user_, nodes_, parameters_.data(), omega, false)) return std::nullopt;
+    combine(plan_, nodes_, convertPlain);
+    const size_t last = plan_.nodeCount() - 1;
+    Impedance z{nodes_.re[last], nodes_.x[last]};
+    if (nodes_.form[last] == NodeForm::Admittance) {
+        double d = z.re * z.re + z.x * z.x;
+        if (d == 0.0) raiseDivisionByZero();
+        z = {z.re / d, z.x / d};
+    }
+    checkElement(z);
+    return z;
+}
+
+GuardedEvaluator::GuardedEvaluator(const EvaluationPlan& plan, const UserElement* user) : plan_(plan), user_(user)
+{
+    nodes_.size(plan.nodeCount());
+}
+
+std::optional<Impedance> GuardedEvaluator::evaluate(std::span<double> parameters, double omega)
+{
+    if (plan_.elements.empty()) return Impedance{};
+    if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
+    if (!fillElements(plan_, user_, nodes_, parameters.data(), omega, true)) return std::nullopt;
+    combine(plan_, nodes_, [](NodeArrays& nodes, size_t i) { convertGuarded(nodes, i, 1e-10); });
+    const size_t last = plan_.nodeCount() - 1;
+    if (nodes_.form[last] == NodeForm::Admittance) convertGuarded(nodes_, last, 1e-8);
+    Impedance z{nodes_.re[last], nodes_.x[last]};
+    checkElement(z);
+    return z;
+}
+
+}  // namespace quorv

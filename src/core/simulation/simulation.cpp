@@ -1,0 +1,74 @@
+#include "simulation/simulation.h"
+
+#include <algorithm>
+
+#include "evaluation/evaluator.h"
+#include "simulation/frequency_grid.h"
+#include "support/constants.h"
+#include "text/number_parse.h"
+
+namespace quorv {
+namespace {
+
+SimulationOutcome failure(std::string message)
+{
+    SimulationOutcome outcome;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+double limitOrDefault(double value, double factor, double whenZero)
+{
+    return value == 0.0 ? whenZero : factor * value;
+}
+
+}  // namespace
+
+SimulationOutcome simulate(const Workspace& ws)
+{
+    const WorkspaceSettings& s = ws.settings;
+    auto points = parseInteger(s.simulationPoints);
+    if (!points || *points < 1) return failure("Invalid numeric imput: Points!");
+    auto fmin = parseReal(s.simulationFrom);
+    if (!fmin || *fmin <= 0) return failure("invalid Frequency range");
+    auto fmax = parseReal(s.simulationTo);
+    if (!fmax || *fmax <= 0 || *fmax < *fmin) return failure("invalid Frequency range");
+    auto uCount = parseInteger(s.uCount);
+    if (!uCount) return failure("Invalid number of U-element parameters");
+    if (!ws.circuitReady() || !ws.plan) return failure("A circuit of at least two elements is needed");
+
+    UserElement user(s.reFormula, s.negImFormula);
+    const EvaluationPlan& plan = *ws.plan;
+    auto values = ws.table.readColumn(ParameterTable::kValueColumn);
+    SimulationOutcome outcome;
+    outcome.spectrum.freq = logFrequencyGrid(*fmin, *fmax, static_cast<size_t>(*points));
+    if (values.badRow) return failure("invalid fixed value");
+
+    const size_t m = outcome.spectrum.freq.size();
+    outcome.spectrum.re.resize(m);
+    outcome.spectrum.negIm.resize(m);
+    PlainEvaluator evaluator(plan, &user);
+    for (size_t i = 0; i < m; ++i) {
+        auto z = evaluator.evaluate(values.values, angularFrequency(outcome.spectrum.freq[i]));
+        if (!z) {
+            outcome.formulaError = true;
+            return outcome;
+        }
+        outcome.spectrum.re[i] = z->re;
+        outcome.spectrum.negIm[i] = z->x;
+    }
+    outcome.fixedAxes = degenerateAxisLimits(outcome.spectrum);
+    return outcome;
+}
+
+std::optional<AxisLimits> degenerateAxisLimits(const SimulatedSpectrum& spectrum)
+{
+    if (spectrum.empty()) return std::nullopt;
+    auto [xMin, xMax] = std::minmax_element(spectrum.re.begin(), spectrum.re.end());
+    auto [yMin, yMax] = std::minmax_element(spectrum.negIm.begin(), spectrum.negIm.end());
+    if (*xMax - *xMin >= 1e-6 && *yMax - *yMin >= 1e-6) return std::nullopt;
+    return AxisLimits{limitOrDefault(*yMin, 0.9, -0.5), limitOrDefault(*yMax, 1.1, 0.5),
+                      limitOrDefault(*xMin, 0.9, -0.5), limitOrDefault(*xMax, 1.1, 0.5)};
+}
+
+}  // namespace quorv

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "workspace/spectrum.h"
+#include "workspace/workspace.h"
+
+namespace quorv {
+
+// Fixed axis limits for a simulated curve too small to scale automatically.
+struct AxisLimits {
+    double leftMin;
+    double leftMax;
+    double bottomMin;
+    double bottomMax;
+};
+
+// What a simulation run ended with: a message to show (nothing computed or
+// stopped), a formula error (its message was already reported by the engine's
+// caller), or a spectrum.
+struct SimulationOutcome {
+    std::optional<std::string> message;
+    bool formulaError = false;
+    SimulatedSpectrum spectrum;
+    // Set when the curve's x or y values span less than 1e-6.
+    std::optional<AxisLimits> fixedAxes;
+
+    bool ok() const { return !message && !formulaError; }
+};
+
+// Simulate Model: checks the inputs of the Simulation page in order ("Invalid
+// numeric imput: Points!", "invalid Frequency range", "Invalid number of U-element
+// parameters", the formula misfit, "invalid fixed value"), builds the logarithmic
+// grid and evaluates the circuit with the plain evaluator at every frequency. The
+// workspace is not changed; the caller stores the spectrum when ok().
+SimulationOutcome simulate(const Workspace& ws);
+
+// Axis limits for a degenerate curve (x or y spanning less than 1e-6), or nothing.
+std::optional<AxisLimits> degenerateAxisLimits(const SimulatedSpectrum& spectrum);
+
+}  // namespace quorv

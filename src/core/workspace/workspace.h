@@ -1,0 +1,84 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "circuit/circuit.h"
+#include "circuit/parameter_table.h"
+#include "evaluation/evaluation_plan.h"
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+enum class WorkMode { Fitting, Simulation };
+
+// The texts of the main window's settings controls, kept as typed: every command
+// converts and checks them when it runs.
+struct WorkspaceSettings {
+    // Simulation page.
+    std::string simulationFrom = "0.001";   // DEdit1
+    std::string simulationTo = "100000";    // UEdit2
+    std::string simulationPoints = "101";   // Edit7
+    // U-element page.
+    std::string reFormula = "P1";           // Edit1
+    std::string negImFormula = "0";         // Edit2
+    std::string uCount = "1";               // ComboBox1
+    // Fitting page.
+    std::string algorithm = "LevMarq";      // ComboBox2
+    std::string maxIterations = "10000";    // Edit3
+    std::string maxIterationsPowell = "300";// Edit6
+    int weighting = 2;                      // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
+};
+
+// The single state of a running program: spectra, circuit, parameter table,
+// settings and flags. Commands read and change it directly.
+struct Workspace {
+    MeasuredSpectrum measured;
+    FittedSpectrum fitted;
+    SimulatedSpectrum simulated;
+
+    // Fragmentary analysis: the full spectrum set aside while a fragment is worked on.
+    MeasuredSpectrum setAside;
+    int fragmentLow = 0;
+    int fragmentHigh = 0;
+    bool fragmentMode = false;
+
+    // Point weights of the Customized weighting mode (one per measured point).
+    std::vector<double> weights;
+
+    Circuit circuit;
+    ParameterTable table;
+    // The compiled plan; present while the circuit has at least two elements.
+    std::optional<EvaluationPlan> plan;
+    // The U-parameter count the table was last built with.
+    size_t uParameterCount = 1;
+
+    WorkMode mode = WorkMode::Simulation;
+    WorkspaceSettings settings;
+
+    bool stopRequested = false;
+    bool formulaError = false;
+    bool autoScale = true;
+    bool residualsStale = false;
+
+    // Directory of the last file opened or saved.
+    std::string directory;
+
+    size_t elementTotal() const { return circuit.elementTotal(); }
+    bool circuitReady() const { return circuit.ready(); }
+    bool measuredPresent() const { return !measured.empty(); }
+    bool fittedPresent() const { return !fitted.empty(); }
+    bool simulatedPresent() const { return !simulated.empty(); }
+};
+
+// Rebuilds the parameter table and compiles the evaluation plan after the circuit
+// or the U-parameter count changed; does nothing while fewer than two elements
+// are placed.
+void rebuildCircuitModel(Workspace& ws);
+
+// The U-parameter count from the settings text: the integer, or 1 for a text that
+// is not a positive integer (which is then reset to "1").
+size_t readUParameterCount(Workspace& ws);
+
+}  // namespace quorv
