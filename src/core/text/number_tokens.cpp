@@ -43,6 +43,7 @@ bool NumberTokenReader::onlySeparatorsLeft() const
 std::string NumberTokenReader::readToken()
 {
     skipSeparators();
+    lastLine_ = line_;
     size_t start = pos_;
     while (pos_ < text_.size() && !isSeparator(text_[pos_]) && pos_ - start < kMaxTokenLength) ++pos_;
     return std::string(text_.substr(start, pos_ - start));
@@ -69,6 +70,7 @@ long long NumberTokenReader::readInteger()
 
 std::string NumberTokenReader::readLine()
 {
+    lastLine_ = line_;
     size_t start = pos_;
     while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
     std::string line(text_.substr(start, pos_ - start));

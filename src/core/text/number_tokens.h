@@ -36,6 +36,8 @@ public:
     bool onlySeparatorsLeft() const;
     // 1-based line of the reading position, for messages.
     size_t lineNumber() const { return line_; }
+    // 1-based line on which the last token or line read began (after skipped separators).
+    size_t lastLineNumber() const { return lastLine_; }
 
 private:
     void skipSeparators();
@@ -44,6 +46,7 @@ private:
     std::string_view text_;
     size_t pos_ = 0;
     size_t line_ = 1;
+    size_t lastLine_ = 1;
 };
 
 }  // namespace quorv

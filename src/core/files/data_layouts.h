@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "text/number_tokens.h"
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+// The five layouts of a spectrum data file. The first line alone decides the
+// layout; reading in one layout never falls through to another.
+enum class DataLayout {
+    SpectrumFile,   // count line, then Z', -Z'', f per line (what the writers produce)
+    Version8,       // "VERSION8.0": Autolab 4.9, nine lines per point
+    HeadedColumns,  // a first line starting with "f", then f, Z', Z'' per line
+    Zplot2Ascii,    // "ZPLOT2 ASCII": comment block, "Data Points:", "End Comments", rows
+    Explain,        // "EXPLAIN": a table after the "ZCURVE" line
+};
+
+// One row per layout: which first line selects it and how the rest is read. A
+// reader gets the whole text (first line included) and returns the spectrum in
+// file order with omega = 2 pi f; it raises quorv::Error naming the failing line
+// when the file is not valid.
+struct DataLayoutEntry {
+    DataLayout layout;
+    const char* name;
+    bool (*selects)(std::string_view firstLine);
+    MeasuredSpectrum (*read)(std::string_view text);
+};
+
+// The rows in the order the first line is tested; the spectrum file, which takes
+// any first line, comes last.
+std::span<const DataLayoutEntry> dataLayouts();
+const DataLayoutEntry& layoutForFirstLine(std::string_view firstLine);
+const DataLayoutEntry& layoutEntry(DataLayout layout);
+
+// The VERSION8.0 layout from its count line on (the reader positioned at line 2);
+// the ".dfr" import uses it after ignoring whatever its first line holds.
+MeasuredSpectrum readVersion8Body(NumberTokenReader& in, std::size_t fileSize);
+
+}  // namespace quorv

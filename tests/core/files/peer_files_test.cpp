@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "files/data_reader.h"
+#include "files/text_file.h"
+#include "support/constants.h"
+
+namespace quorv {
+namespace {
+
+std::string peerPath(const std::string& name)
+{
+    return std::string(QUORV_SOURCE_DIR) + "/tests/data/peers/" + name;
+}
+
+// Spectra written by real instruments and other programs (see tests/data/peers/README.md).
+// Expected values are copied from the files' first and last rows.
+struct PeerCase {
+    const char* file;
+    DataLayout layout;
+    bool loads;
+    size_t points;
+    double firstHertz, firstRe, firstNegIm;
+    double lastHertz;
+};
+
+class PeerFile : public testing::TestWithParam<PeerCase> {};
+
+TEST_P(PeerFile, LoadsAsItsLayoutSays)
+{
+    const PeerCase& c = GetParam();
+    ASSERT_TRUE(fileExists(peerPath(c.file))) << c.file;
+    DataReadResult r = readDataFile(peerPath(c.file));
+    EXPECT_EQ(r.layout, c.layout);
+    ASSERT_EQ(r.ok, c.loads) << r.failure;
+    if (!c.loads) return;
+    const MeasuredSpectrum& s = r.spectrum;
+    ASSERT_EQ(s.size(), c.points);
+    EXPECT_DOUBLE_EQ(hertzFrequency(s.omega.front()), c.firstHertz);
+    EXPECT_DOUBLE_EQ(s.re.front(), c.firstRe);
+    EXPECT_DOUBLE_EQ(s.negIm.front(), c.firstNegIm);
+    EXPECT_DOUBLE_EQ(hertzFrequency(s.omega.back()), c.lastHertz);
+}
+
+const PeerCase kPeerCases[] = {
+    {"impedancepy_Circuit1_EIS_1.z", DataLayout::Zplot2Ascii, true, 48, 5e4, 29.036, -0.63662, 1.0},
+    // 56 points announced, 21 rows present: the rest read as zeros (f = 0).
+    {"impedancepy_exampleDataZPlot.z", DataLayout::Zplot2Ascii, true, 56, 3e5, 147.77, 11.335, 0.0},
+    {"impedancepy_exampleDataGamry.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584, 1367.239,
+     0.0158898},
+    {"impedancepy_exampleDataGamryABORT.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584,
+     1367.239, 0.0158898},
+    {"pyimpspec_data.dfr", DataLayout::Version8, true, 29, 10000.0, 109.00918219439028,
+     26.55567987651522, 1.0},
+    {"pyimpspec_data-space.csv", DataLayout::HeadedColumns, true, 29, 10000.0, 109.00918219439028,
+     26.55567987651522, 1.0},
+    {"pyimpspec_drift-corrected-data.dta", DataLayout::Explain, false, 0, 0, 0, 0, 0},
+    {"pyimpspec_data.z", DataLayout::Zplot2Ascii, false, 0, 0, 0, 0, 0},
+    {"impedancepy_exampleData.csv", DataLayout::SpectrumFile, false, 0, 0, 0, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Peers, PeerFile, testing::ValuesIn(kPeerCases), [](const auto& info) {
+    std::string name = info.param.file;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
+
+TEST(PeerFiles, TruncatedZplotKeepsItsRowsAndZerosTheRest)
+{
+    DataReadResult r = readDataFile(peerPath("impedancepy_exampleDataZPlot.z"));
+    ASSERT_TRUE(r.ok) << r.failure;
+    ASSERT_EQ(r.spectrum.size(), 56u);
+    EXPECT_DOUBLE_EQ(hertzFrequency(r.spectrum.omega[20]), 3000.0);
+    EXPECT_DOUBLE_EQ(r.spectrum.re[20], 613.68);
+    EXPECT_DOUBLE_EQ(r.spectrum.negIm[20], 137.13);
+    EXPECT_EQ(r.spectrum.omega[21], 0.0);
+    EXPECT_EQ(r.spectrum.re[55], 0.0);
+}
+
+// The same synthetic spectrum in two layouts reads to the same numbers.
+TEST(PeerFiles, Version8AndHeadedColumnsAgree)
+{
+    DataReadResult dfr = readDfrFile(peerPath("pyimpspec_data.dfr"));
+    DataReadResult columns = readDataFile(peerPath("pyimpspec_data-space.csv"));
+    ASSERT_TRUE(dfr.ok) << dfr.failure;
+    ASSERT_TRUE(columns.ok) << columns.failure;
+    ASSERT_EQ(dfr.spectrum.size(), columns.spectrum.size());
+    for (size_t i = 0; i < dfr.spectrum.size(); ++i) {
+        EXPECT_NEAR(dfr.spectrum.omega[i], columns.spectrum.omega[i], 1e-12 * dfr.spectrum.omega[i]);
+        EXPECT_NEAR(dfr.spectrum.re[i], columns.spectrum.re[i], 1e-9);
+        EXPECT_NEAR(dfr.spectrum.negIm[i], columns.spectrum.negIm[i], 1e-9);
+    }
+}
+
+}  // namespace
+}  // namespace quorv

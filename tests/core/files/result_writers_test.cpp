@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "files/result_writers.h"
+#include "files/text_file.h"
+#include "support/error.h"
+
+namespace quorv {
+namespace {
+
+TEST(ResultsLine, ResultAndErrorPerRowThenTheStatistic)
+{
+    std::vector<ResultCells> rows = {{"10.52", "1.3"}, {"0.0012", "2.7"}};
+    EXPECT_EQ(resultsLine(rows, 0.00013413), " 10.52 1.3 0.0012 2.7 0.00013413\r\n");
+    EXPECT_EQ(resultsLine(rows, 123456.7), " 10.52 1.3 0.0012 2.7 1.2346E05\r\n");
+    EXPECT_EQ(resultsLine(rows, 1.25, ','), " 10.52 1.3 0.0012 2.7 1,25\r\n");
+    EXPECT_EQ(resultsLine(rows, std::nullopt), " 10.52 1.3 0.0012 2.7\r\n");
+}
+
+TEST(ParameterTableExport, FittingLayoutHasAHeaderAndFiveCells)
+{
+    std::vector<std::vector<std::string>> rows = {
+        {"R1", "1E10", "0", "100.5", "0.3", ""},
+        {"C1", "1", "1E-12", "2E-6", "1.1", ""},
+    };
+    EXPECT_EQ(parameterTableExport(rows, 6),
+              "   Param. Up. Low.  Res.  Err.\r\n"
+              "R1 1E10  0  100.5  0.3\r\n"
+              "C1 1  1E-12  2E-6  1.1\r\n");
+}
+
+TEST(ParameterTableExport, SimulationLayoutHasNoHeader)
+{
+    std::vector<std::vector<std::string>> rows = {{"R1", "100"}, {"C1"}};
+    EXPECT_EQ(parameterTableExport(rows, 2), "R1 100\r\nC1 \r\n");
+    EXPECT_EQ(parameterTableExport({}, 2), "");
+}
+
+class TempDir : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("qv_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::filesystem::path dir_;
+};
+
+using ResultsFile = TempDir;
+
+TEST_F(ResultsFile, AppendsOnlyToAnExistingFile)
+{
+    std::string log = path("results.txt");
+    try {
+        appendToExistingFile(log, " 1 2\r\n");
+        FAIL() << "appended to a missing file";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_FALSE(fileExists(log));
+
+    writeTextFile(log, "");
+    appendToExistingFile(log, " 1 2\r\n");
+    appendToExistingFile(log, " 3 4\r\n");
+    EXPECT_EQ(readTextFile(log), " 1 2\r\n 3 4\r\n");
+    EXPECT_EQ(folderOf(log), dir_.string());
+}
+
+TEST_F(ResultsFile, WriteFailuresNameTheFile)
+{
+    std::string bad = path("no_such_folder/out.txt");
+    try {
+        writeTextFile(bad, "x");
+        FAIL() << "wrote into a missing folder";
+    } catch (const Error& e) {
+        EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(readTextFile(path("missing.txt")), Error);
+}
+
+}  // namespace
+}  // namespace quorv
