@@ -1,0 +1,47 @@
+#include "fitting/levenberg_marquardt_rounds.h"
+
+#include <string>
+
+#include "fitting/levenberg_marquardt.h"
+#include "fitting/residual_jacobian.h"
+
+namespace quorv {
+namespace {
+
+constexpr int kRoundIterations = 250;
+// A round that used at least this many outer iterations is followed by another.
+constexpr int kAnotherRound = 249;
+
+void showRoundProgress(const FitControl& control, int round) {
+    static constexpr int kPositions[] = {10, 30, 60, 90};
+    if (round >= 0 && round < 4) control.setProgress(kPositions[round]);
+}
+
+}  // namespace
+
+MinimiserResult runLevenbergMarquardt(MinimiserRun& run, std::span<double> x) {
+    FitObjective& objective = run.objective;
+    FitControl& control = run.control;
+    int iterations = 0;
+    ResidualJacobian problem(objective, control, iterations);
+    const LevenbergMarquardtSettings settings{1e-9, 1e-5, 1e-14, kRoundIterations};
+
+    MinimiserResult result;
+    int rounds = 0;
+    do {
+        if (objective.formulaError()) break;
+        control.letEventsRun();
+        showRoundProgress(control, rounds);
+        iterations = 0;
+        ++rounds;
+        result.info = levenbergMarquardt(problem, objective.pointCount(), x, settings);
+        if (objective.formulaError()) break;
+    } while (iterations >= kAnotherRound && !control.stopRequested());
+    if (!objective.formulaError()) control.setProgress(95);
+
+    result.iterations = (rounds - 1) * kRoundIterations + iterations;
+    result.iterationReport = "number of iterations =" + std::to_string(result.iterations);
+    return result;
+}
+
+}  // namespace quorv

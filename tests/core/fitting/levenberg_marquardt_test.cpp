@@ -1,0 +1,221 @@
+#include "fitting/levenberg_marquardt.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <vector>
+
+namespace quorv {
+namespace {
+
+using ResidualFn = std::function<void(std::span<const double>, std::span<double>)>;
+using JacobianFn = std::function<void(std::span<const double>, ColumnMatrix&)>;
+
+// A least-squares problem with an analytic Jacobian, counting hooks, with an optional
+// stop after a number of outer iterations.
+class AnalyticProblem : public LeastSquaresProblem {
+public:
+    AnalyticProblem(ResidualFn f, JacobianFn j) : f_(std::move(f)), j_(std::move(j)) {}
+    bool residuals(std::span<const double> x, std::span<double> fvec) override {
+        f_(x, fvec);
+        return true;
+    }
+    bool jacobian(std::span<const double> x, ColumnMatrix& fjac) override {
+        j_(x, fjac);
+        return true;
+    }
+    bool stopRequested() override { return stopAfter >= 0 && hooks >= stopAfter; }
+    void beginIteration() override { ++hooks; }
+
+    int hooks = 0;
+    int stopAfter = -1;
+
+private:
+    ResidualFn f_;
+    JacobianFn j_;
+};
+
+double sumOfSquares(const ResidualFn& f, std::span<const double> x, std::size_t m) {
+    std::vector<double> fv(m);
+    f(x, fv);
+    double s = 0.0;
+    for (double v : fv) s += v * v;
+    return s;
+}
+
+// Test problems of More, Garbow and Hillstrom, "Testing unconstrained optimization
+// software", ACM TOMS 7 (1981) 17-41, with their published minima.
+struct Published {
+    const char* name;
+    std::size_t m;
+    std::vector<double> start;
+    std::vector<double> solution;
+    double minimum;  // the sum of squares at the solution
+    double tolerance;  // relative, on x and on the sum of squares
+    ResidualFn f;
+    JacobianFn j;
+};
+
+void rosenbrock(std::span<const double> x, std::span<double> f) {
+    f[0] = 10.0 * (x[1] - x[0] * x[0]);
+    f[1] = 1.0 - x[0];
+}
+void rosenbrockJ(std::span<const double> x, ColumnMatrix& J) {
+    J(0, 0) = -20.0 * x[0];
+    J(0, 1) = 10.0;
+    J(1, 0) = -1.0;
+    J(1, 1) = 0.0;
+}
+
+double helixTheta(double x1, double x2) {
+    const double t = std::atan(x2 / x1) / (2.0 * std::numbers::pi);
+    return x1 < 0.0 ? t + 0.5 : t;
+}
+void helicalValley(std::span<const double> x, std::span<double> f) {
+    f[0] = 10.0 * (x[2] - 10.0 * helixTheta(x[0], x[1]));
+    f[1] = 10.0 * (std::hypot(x[0], x[1]) - 1.0);
+    f[2] = x[2];
+}
+void helicalValleyJ(std::span<const double> x, ColumnMatrix& J) {
+    const double r2 = x[0] * x[0] + x[1] * x[1];
+    const double r = std::sqrt(r2);
+    const double c = 100.0 / (2.0 * std::numbers::pi * r2);
+    J(0, 0) = c * x[1];
+    J(0, 1) = -c * x[0];
+    J(0, 2) = 10.0;
+    J(1, 0) = 10.0 * x[0] / r;
+    J(1, 1) = 10.0 * x[1] / r;
+    J(1, 2) = 0.0;
+    J(2, 0) = 0.0;
+    J(2, 1) = 0.0;
+    J(2, 2) = 1.0;
+}
+
+const double kBardY[15] = {0.14, 0.18, 0.22, 0.25, 0.29, 0.32, 0.35, 0.39,
+                           0.37, 0.58, 0.73, 0.96, 1.34, 2.10, 4.39};
+void bard(std::span<const double> x, std::span<double> f) {
+    for (int i = 0; i < 15; ++i) {
+        const double u = i + 1, v = 15 - i, w = std::min(u, v);
+        f[i] = kBardY[i] - (x[0] + u / (v * x[1] + w * x[2]));
+    }
+}
+void bardJ(std::span<const double> x, ColumnMatrix& J) {
+    for (int i = 0; i < 15; ++i) {
+        const double u = i + 1, v = 15 - i, w = std::min(u, v);
+        const double d = v * x[1] + w * x[2];
+        J(i, 0) = -1.0;
+        J(i, 1) = u * v / (d * d);
+        J(i, 2) = u * w / (d * d);
+    }
+}
+
+const double kKoY[11] = {0.1957, 0.1947, 0.1735, 0.1600, 0.0844, 0.0627,
+                         0.0456, 0.0342, 0.0323, 0.0235, 0.0246};
+const double kKoU[11] = {4.0, 2.0, 1.0, 0.5, 0.25, 0.167, 0.125, 0.1, 0.0833, 0.0714, 0.0625};
+void kowalikOsborne(std::span<const double> x, std::span<double> f) {
+    for (int i = 0; i < 11; ++i) {
+        const double u = kKoU[i];
+        f[i] = kKoY[i] - x[0] * (u * u + u * x[1]) / (u * u + u * x[2] + x[3]);
+    }
+}
+void kowalikOsborneJ(std::span<const double> x, ColumnMatrix& J) {
+    for (int i = 0; i < 11; ++i) {
+        const double u = kKoU[i];
+        const double num = u * u + u * x[1];
+        const double den = u * u + u * x[2] + x[3];
+        J(i, 0) = -num / den;
+        J(i, 1) = -x[0] * u / den;
+        J(i, 2) = x[0] * num * u / (den * den);
+        J(i, 3) = x[0] * num / (den * den);
+    }
+}
+
+class PublishedProblem : public ::testing::TestWithParam<Published> {};
+
+TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
+    const Published& p = GetParam();
+    AnalyticProblem problem(p.f, p.j);
+    std::vector<double> x = p.start;
+    const int info = levenbergMarquardt(problem, p.m, x, {0.0, 1e-10, 1e-10, 10000});
+    EXPECT_GE(info, 1);
+    EXPECT_LE(info, 4);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        EXPECT_NEAR(x[i], p.solution[i], p.tolerance * std::max(1.0, std::fabs(p.solution[i])))
+            << "x[" << i << "]";
+    EXPECT_NEAR(sumOfSquares(p.f, x, p.m), p.minimum, p.tolerance * std::max(p.minimum, 1e-20));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MoreGarbowHillstrom, PublishedProblem,
+    ::testing::Values(
+        Published{"Rosenbrock", 2, {-1.2, 1.0}, {1.0, 1.0}, 0.0, 1e-7, rosenbrock, rosenbrockJ},
+        Published{"HelicalValley", 3, {-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, 0.0, 1e-7, helicalValley,
+                  helicalValleyJ},
+        Published{"Bard", 15, {1.0, 1.0, 1.0}, {0.08241056, 1.133037, 2.343695}, 8.21487e-3, 1e-5,
+                  bard, bardJ},
+        Published{"KowalikOsborne", 11, {0.25, 0.39, 0.415, 0.39},
+                  {0.1928069, 0.1912823, 0.1230565, 0.1360623}, 3.07505e-4, 1e-5, kowalikOsborne,
+                  kowalikOsborneJ}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone) {
+    AnalyticProblem problem(rosenbrock, rosenbrockJ);
+    std::vector<double> x = {-1.2, 1.0};
+    EXPECT_EQ(levenbergMarquardt(problem, 1, x, {}), kLmInvalidArguments);  // m < n
+    EXPECT_EQ(levenbergMarquardt(problem, 2, x, {-1.0, 1e-5, 1e-14, 250}), kLmInvalidArguments);
+    EXPECT_EQ(levenbergMarquardt(problem, 2, x, {1e-9, -1.0, 1e-14, 250}), kLmInvalidArguments);
+    EXPECT_EQ(levenbergMarquardt(problem, 2, x, {1e-9, 1e-5, -1.0, 250}), kLmInvalidArguments);
+    std::vector<double> none;
+    EXPECT_EQ(levenbergMarquardt(problem, 2, none, {}), kLmInvalidArguments);
+    EXPECT_EQ(x, (std::vector<double>{-1.2, 1.0}));
+    EXPECT_EQ(problem.hooks, 0);
+}
+
+TEST(LevenbergMarquardt, ZeroResidualsEndAtOnceWithInfo4) {
+    AnalyticProblem problem(rosenbrock, rosenbrockJ);
+    std::vector<double> x = {1.0, 1.0};
+    EXPECT_EQ(levenbergMarquardt(problem, 2, x, {}), kLmGradientConverged);
+    EXPECT_EQ(problem.hooks, 1);
+    EXPECT_EQ(x, (std::vector<double>{1.0, 1.0}));
+}
+
+// The iteration limit counts successful steps; a stop tested before the next outer
+// iteration leaves x at the same last accepted point.
+TEST(LevenbergMarquardt, StopAndIterationLimitLeaveTheLastAcceptedPoint) {
+    AnalyticProblem limited(rosenbrock, rosenbrockJ);
+    std::vector<double> xLimited = {-1.2, 1.0};
+    EXPECT_EQ(levenbergMarquardt(limited, 2, xLimited, {1e-9, 1e-5, 1e-14, 3}), kLmIterationLimit);
+    EXPECT_EQ(limited.hooks, 2);
+
+    AnalyticProblem stopped(rosenbrock, rosenbrockJ);
+    stopped.stopAfter = 2;
+    std::vector<double> xStopped = {-1.2, 1.0};
+    EXPECT_EQ(levenbergMarquardt(stopped, 2, xStopped, {}), kLmAbandoned);
+    EXPECT_EQ(stopped.hooks, 2);
+    EXPECT_EQ(xStopped, xLimited);
+
+    AnalyticProblem atOnce(rosenbrock, rosenbrockJ);
+    atOnce.stopAfter = 0;
+    std::vector<double> x = {-1.2, 1.0};
+    EXPECT_EQ(levenbergMarquardt(atOnce, 2, x, {}), kLmAbandoned);
+    EXPECT_EQ(x, (std::vector<double>{-1.2, 1.0}));
+}
+
+// A Jacobian that overflows (as a difference quotient across the penalty band can) ends
+// the run instead of retrying NaN steps for ever; x stays finite.
+TEST(LevenbergMarquardt, NonFiniteJacobianEndsTheRun) {
+    AnalyticProblem problem(rosenbrock, [](std::span<const double>, ColumnMatrix& J) {
+        J(0, 0) = 1e200;
+        J(1, 0) = 1e200;
+        J(0, 1) = 1.0;
+        J(1, 1) = 0.0;
+    });
+    std::vector<double> x = {-1.2, 1.0};
+    EXPECT_EQ(levenbergMarquardt(problem, 2, x, {}), kLmNotFinite);
+    EXPECT_EQ(x, (std::vector<double>{-1.2, 1.0}));
+}
+
+}  // namespace
+}  // namespace quorv
