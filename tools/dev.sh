@@ -37,7 +37,7 @@ case "${1:-run}" in
         fi
         echo "Simulating R1 + (CPE1 || (R2 + W1)) from 0.01 Hz to 100 kHz:"
         exec build/src/cli/quorv simulate --circuit "R*0-P-1-1*1-R-2-2*2-W-1-3*" \
-            --values 20,2e-5,0.85,200,150 --from 0.01 --to 100000 --points 36
+            --values 20,200,150,2e-5,0.85 --from 0.01 --to 100000 --points 36
         ;;
     test)
         cd build

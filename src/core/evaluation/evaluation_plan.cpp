@@ -77,13 +77,13 @@ EvaluationPlan compilePlan(const std::string& expression, size_t uCount)
         for (size_t i = 0; i < count; ++i) {
             // Every user-defined element reads the block of the first one.
             if (spec.kind == ElementKind::U && userSeen) {
-                plan.elements.push_back({spec.kind, firstUser});
+                plan.elements.push_back({spec.kind, firstUser, nullptr, nullptr});
             } else {
                 if (spec.kind == ElementKind::U) {
                     userSeen = true;
                     firstUser = parameter;
                 }
-                plan.elements.push_back({spec.kind, parameter});
+                plan.elements.push_back({spec.kind, parameter, spec.plain, spec.guarded});
             }
             parameter += static_cast<uint32_t>(parametersPerElement(spec.kind, uCount));
         }

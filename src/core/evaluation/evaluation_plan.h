@@ -19,10 +19,12 @@ struct PlanStep {
     NodeForm op;  // series adds impedances, parallel adds admittances
 };
 
-// Where an element finds its impedance function and its parameters.
+// Where an element finds its impedance functions and its parameters.
 struct ElementSlot {
     ElementKind kind;
     uint32_t firstParameter;
+    ImpedanceFunction plain = nullptr;    // nullptr for the user-defined element
+    ImpedanceFunction guarded = nullptr;
 };
 
 // The compiled circuit: elements by element index (catalogue order), the N - 1

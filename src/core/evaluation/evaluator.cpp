@@ -8,18 +8,26 @@ namespace quorv {
 namespace {
 
 // Element values that no guard caught end the command, as an untrapped fault would.
-void checkElement(const Impedance& z)
+[[noreturn]] void raiseFor(const Impedance& z)
 {
     if (std::isnan(z.re) || std::isnan(z.x)) raiseInvalidOperation();
-    if (std::isinf(z.re) || std::isinf(z.x)) raiseDivisionByZero();
+    raiseDivisionByZero();
+}
+
+inline void checkElement(const Impedance& z)
+{
+    // x - x is 0 for finite x and NaN otherwise: one test for both values.
+    if (!(z.re - z.re == 0.0 && z.x - z.x == 0.0)) raiseFor(z);
 }
 
 // Fills the element nodes 0 ... N - 1; false on a formula error.
-template <typename Parameters>
-bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArrays& nodes, Parameters* p,
-                  double omega, bool guarded)
+template <bool Guarded>
+bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArrays& nodes, double* p, double omega)
 {
     const size_t n = plan.elements.size();
+    double* re = nodes.re.data();
+    double* x = nodes.x.data();
+    NodeForm* form = nodes.form.data();
     for (size_t i = 0; i < n; ++i) {
         const ElementSlot& slot = plan.elements[i];
         Impedance z;
@@ -28,13 +36,12 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
             const UserElement& u = user ? *user : kDefaultUser;
             if (!u.evaluate(p + slot.firstParameter, plan.uCount, omega, z.re, z.x)) return false;
         } else {
-            const ElementSpec& spec = elementSpec(slot.kind);
-            z = (guarded ? spec.guarded : spec.plain)(p + slot.firstParameter, omega);
+            z = (Guarded ? slot.guarded : slot.plain)(p + slot.firstParameter, omega);
         }
         checkElement(z);
-        nodes.re[i] = z.re;
-        nodes.x[i] = z.x;
-        nodes.form[i] = NodeForm::Impedance;
+        re[i] = z.re;
+        x[i] = z.x;
+        form[i] = NodeForm::Impedance;
     }
     return true;
 }
@@ -90,7 +97,7 @@ std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parame
     if (plan_.elements.empty()) return Impedance{};
     if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
     std::copy(parameters.begin(), parameters.begin() + static_cast<long>(plan_.parameterCount), parameters_.begin());
-    if (!fillElements(plan_, user_, nodes_, parameters_.data(), omega, false)) return std::nullopt;
+    if (!fillElements<false>(plan_, user_, nodes_, parameters_.data(), omega)) return std::nullopt;
     combine(plan_, nodes_, convertPlain);
     const size_t last = plan_.nodeCount() - 1;
     Impedance z{nodes_.re[last], nodes_.x[last]};
@@ -112,7 +119,7 @@ std::optional<Impedance> GuardedEvaluator::evaluate(std::span<double> parameters
 {
     if (plan_.elements.empty()) return Impedance{};
     if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
-    if (!fillElements(plan_, user_, nodes_, parameters.data(), omega, true)) return std::nullopt;
+    if (!fillElements<true>(plan_, user_, nodes_, parameters.data(), omega)) return std::nullopt;
     combine(plan_, nodes_, [](NodeArrays& nodes, size_t i) { convertGuarded(nodes, i, 1e-10); });
     const size_t last = plan_.nodeCount() - 1;
     if (nodes_.form[last] == NodeForm::Admittance) convertGuarded(nodes_, last, 1e-8);

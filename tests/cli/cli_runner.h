@@ -1,0 +1,52 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace quorv::test {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string shellQuote(const std::string& s)
+{
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+}
+
+// Runs the built quorv with the arguments and collects its exit code and output.
+inline CliResult runQuorv(const std::vector<std::string>& args)
+{
+    static int counter = 0;
+    std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(++counter) + ".txt";
+    std::string command = shellQuote(QUORV_CLI);
+    for (const std::string& a : args) command += " " + shellQuote(a);
+    command += " 2>" + shellQuote(errFile);
+    CliResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    size_t n;
+    while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(errFile, std::ios::binary);
+    std::stringstream ss;
+    ss << err.rdbuf();
+    result.err = ss.str();
+    return result;
+}
+
+inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
+
+}  // namespace quorv::test
