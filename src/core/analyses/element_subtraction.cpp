@@ -1,0 +1,100 @@
+#include "analyses/element_subtraction.h"
+
+#include <cmath>
+#include <string>
+
+#include "circuit/element_impedance.h"
+#include "support/error.h"
+
+namespace quorv {
+namespace {
+
+// The catalogue's impedance functions take a mutable parameter pointer; they get
+// a private copy, so the values read from the dialog never change.
+template <Impedance (*F)(double*, double), size_t Count>
+Impedance viaCatalogue(const double* values, double omega)
+{
+    double copy[2] = {0.0, 0.0};
+    for (size_t i = 0; i < Count; ++i) copy[i] = values[i];
+    return F(copy, omega);
+}
+
+// The capacitor without the evaluator's 1e80 stand-in: C = 0 or omega = 0 is an
+// open circuit here, which the series subtraction refuses and the parallel one
+// ignores (its admittance is omega C = 0).
+Impedance capacitorImpedance(const double* v, double omega) { return {0.0, 1.0 / (omega * v[0])}; }
+
+Impedance resistorAdmittance(const double* v, double) { return {1.0 / v[0], 0.0}; }
+Impedance capacitorAdmittance(const double* v, double omega) { return {0.0, omega * v[0]}; }
+Impedance inductorAdmittance(const double* v, double omega) { return {0.0, -1.0 / (omega * v[0])}; }
+Impedance warburgAdmittance(const double* v, double omega)
+{
+    const double y = std::sqrt(omega) / (2.0 * v[0]);
+    return {y, y};
+}
+
+// Ws and Wo replace a zero denominator by 1e-10, as the guarded forms do; the
+// Gerischer's Y = 0 becomes 1e-13 in the plain form already.
+const std::array<SubtractableElementSpec, 8> kElements = {{
+    {SubtractableElement::R, "R", {"R,Ohm", nullptr}, 1, viaCatalogue<plain::resistor, 1>, resistorAdmittance},
+    {SubtractableElement::C, "C", {"C,F", nullptr}, 1, capacitorImpedance, capacitorAdmittance},
+    {SubtractableElement::L, "L", {"L,H", nullptr}, 1, viaCatalogue<plain::inductor, 1>, inductorAdmittance},
+    {SubtractableElement::W, "W", {"Aw", nullptr}, 1, viaCatalogue<plain::warburg, 1>, warburgAdmittance},
+    {SubtractableElement::CPE, "CPE", {"P", "n"}, 2, viaCatalogue<plain::constantPhase, 2>, nullptr},
+    {SubtractableElement::Ws, "Ws", {"Wsr", "Wsc"}, 2, viaCatalogue<guarded::warburgShort, 2>, nullptr},
+    {SubtractableElement::Wo, "Wo", {"Wor", "Woc"}, 2, viaCatalogue<guarded::warburgOpen, 2>, nullptr},
+    {SubtractableElement::G, "G", {"Yg", "Kg"}, 2, viaCatalogue<plain::gerischer, 2>, nullptr},
+}};
+
+// The element's admittance, or a message when it cannot be subtracted in parallel.
+Impedance elementAdmittance(const SubtractableElementSpec& spec, const double* values, double omega)
+{
+    if (!spec.admittance) return admittanceForSubtraction(spec.impedance(values, omega), omega);
+    const Impedance y = spec.admittance(values, omega);
+    if (std::isnan(y.re) || std::isnan(y.x) || std::isinf(y.re) || std::isinf(y.x))
+        return admittanceForSubtraction({0.0, 0.0}, omega);  // a zero impedance: raises
+    return y;
+}
+
+}  // namespace
+
+const std::array<SubtractableElementSpec, 8>& subtractableElements() { return kElements; }
+
+std::optional<SubtractableElement> subtractableElementFromName(std::string_view name)
+{
+    for (const auto& spec : kElements)
+        if (name == spec.name) return spec.element;
+    return std::nullopt;
+}
+
+const SubtractableElementSpec& subtractableElementSpec(SubtractableElement element)
+{
+    return kElements[static_cast<size_t>(element)];
+}
+
+Impedance subtractedElementImpedance(SubtractableElement element, std::span<const double> values, double omega)
+{
+    const auto& spec = subtractableElementSpec(element);
+    if (values.size() != spec.valueCount) throw Error(kInvalidNumericInputMessage);
+    return spec.impedance(values.data(), omega);
+}
+
+void subtractElement(MeasuredSpectrum& spectrum, SubtractableElement element, std::span<const double> values,
+                     Connection connection)
+{
+    const auto& spec = subtractableElementSpec(element);
+    if (values.size() != spec.valueCount) throw Error(kInvalidNumericInputMessage);
+    MeasuredSpectrum result = spectrum;
+    for (size_t i = 0; i < result.size(); ++i) {
+        const double w = result.omega[i];
+        const Impedance point{result.re[i], result.negIm[i]};
+        const Impedance z = connection == Connection::Series
+                                ? subtractSeries(point, impedanceForSeriesSubtraction(spec.impedance(values.data(), w), w))
+                                : subtractParallel(point, elementAdmittance(spec, values.data(), w));
+        result.re[i] = z.re;
+        result.negIm[i] = z.x;
+    }
+    spectrum = std::move(result);
+}
+
+}  // namespace quorv

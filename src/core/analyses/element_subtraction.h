@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "analyses/spectrum_arithmetic.h"
+#include "circuit/impedance.h"
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+// The elements the "Subtract element" dialog offers, in its list order.
+enum class SubtractableElement { R, C, L, W, CPE, Ws, Wo, G };
+
+// One row of the dialog's element list: its name, the placeholder texts of its
+// edit boxes (which are also the parameter names, in reading order), and its
+// impedance and admittance at omega for the values read.
+struct SubtractableElementSpec {
+    SubtractableElement element;
+    const char* name;  // "R", "C", "L", "W", "CPE", "Ws", "Wo", "G"
+    std::array<const char*, 2> placeholders;  // the second is nullptr for one-value elements
+    size_t valueCount;
+    Impedance (*impedance)(const double* values, double omega);
+    // The admittance by its own closed form; nullptr when it is taken from the impedance.
+    Impedance (*admittance)(const double* values, double omega);
+};
+
+const std::array<SubtractableElementSpec, 8>& subtractableElements();
+std::optional<SubtractableElement> subtractableElementFromName(std::string_view name);
+const SubtractableElementSpec& subtractableElementSpec(SubtractableElement element);
+
+// The element's impedance at omega as the subtraction uses it.
+Impedance subtractedElementImpedance(SubtractableElement element, std::span<const double> values, double omega);
+
+// Subtract Element: removes the element with the given values from every point,
+// in series or in parallel. The values must match the element's value count. A
+// point where the element cannot be subtracted (an infinite impedance in series,
+// a zero impedance in parallel, a value that is not defined, for example because
+// an element value or the frequency is 0) raises a message naming the frequency;
+// the spectrum is then left unchanged.
+void subtractElement(MeasuredSpectrum& spectrum, SubtractableElement element, std::span<const double> values,
+                     Connection connection);
+
+}  // namespace quorv

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/poll.h"
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+inline constexpr const char* kInvalidKkRatioMessage = "Invalid N/M ratio";
+
+// The ratios of time constants to data points the window offers, and its initial one.
+inline constexpr const char* kKkRatioTexts[] = {"0.3", "0.4", "0.5", "0.6", "0.7", "0.8", "0.9", "1"};
+inline constexpr const char* kDefaultKkRatioText = "0.5";
+
+// Results of one linear Kramers-Kronig test, in the data's own order.
+struct LinearKkResult {
+    int timeConstantCount = 0;                // M
+    std::vector<double> characteristicOmega;  // omega_k = 1/tau_k, k = 0 ... M-1
+    std::vector<double> frequency;            // f_i = omega_i / (2 pi), Hz
+    std::vector<double> fittedRe;             // R^_i
+    std::vector<double> fittedNegIm;          // y^_i
+    std::vector<double> deltaRe;              // (R^_i - ReZ_i) * 100 / |ReZ_i|, per cent
+    std::vector<double> deltaIm;              // (y^_i - y_i) * 100 / |y_i|, per cent
+    // Components whose measured value is exactly 0 have no relative residual;
+    // they are given as 0 and counted here.
+    size_t undefinedResiduals = 0;
+    bool stopped = false;  // the poll callback asked to stop; nothing else is set
+};
+
+// The ratio text of the window as a number; empty when it is not one.
+std::optional<double> parseKkRatio(std::string_view text);
+
+// M = N * ratio rounded to the nearest integer, ties to even.
+int linearKkTimeConstantCount(size_t pointCount, double ratio);
+
+// The M characteristic angular frequencies: logarithmically even between the
+// first and the last measured omega, in the data's own order (descending data
+// give descending values), the ends equal to the measured ones. M >= 2.
+std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastOmega, int m);
+
+// Fits the spectrum by M series Voigt elements with fixed time constants, the
+// real and the imaginary part separately by least squares (SvdLeastSquares), and
+// gives the relative residuals. Raises "No data" for an empty spectrum,
+// "Invalid N/M ratio" for a ratio outside (0, 1], and a clear message when
+// N * ratio gives fewer than two time constants. poll is called between the
+// steps and inside the decompositions.
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, double ratio, const PollCallback& poll = {});
+
+// The "Save Data" file: "Freq dIm dRe", then f, dIm and dRe per point in the
+// fixed form, CR LF line ends; empty when there are no points.
+std::string linearKkSaveData(const LinearKkResult& result);
+
+}  // namespace quorv

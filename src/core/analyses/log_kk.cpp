@@ -1,0 +1,127 @@
+#include "analyses/log_kk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analyses/analysis_input.h"
+#include "analyses/save_data.h"
+#include "support/constants.h"
+#include "support/error.h"
+
+namespace quorv {
+namespace {
+
+// The working arrays, index 0 at the highest frequency.
+struct LogKkWork {
+    std::vector<double> omega, re, y, lambda, phi, slope, logModulus, modulus;
+};
+
+// arctan(y/re); a point on the imaginary axis takes the limit of the ratio form.
+double phaseAngle(double re, double y)
+{
+    if (re == 0.0) return y == 0.0 ? 0.0 : std::copysign(static_cast<double>(kPi / 2), y);
+    return std::atan(y / re);
+}
+
+LogKkWork descendingCopy(const MeasuredSpectrum& s)
+{
+    const size_t n = s.size();
+    const bool descending = s.omega.front() > s.omega.back();
+    LogKkWork w;
+    for (size_t k = 0; k < n; ++k) {
+        const size_t j = descending ? k : n - 1 - k;
+        w.omega.push_back(s.omega[j]);
+        w.re.push_back(s.re[j]);
+        w.y.push_back(s.negIm[j]);
+        w.lambda.push_back(std::log(s.omega[j]));
+        w.phi.push_back(phaseAngle(s.re[j], s.negIm[j]));
+        w.modulus.push_back(std::sqrt(s.re[j] * s.re[j] + s.negIm[j] * s.negIm[j]));
+    }
+    return w;
+}
+
+double slopeDenominator(double d)
+{
+    if (d == 0.0) throw Error("The Log-KK test needs distinct frequencies at neighbouring points");
+    return d;
+}
+
+// q_i = d phi / d ln omega: central differences inside, one-sided at the top,
+// and the last value repeated at the lowest frequency.
+void phaseSlopes(LogKkWork& w)
+{
+    const size_t n = w.omega.size();
+    const auto& l = w.lambda;
+    w.slope.assign(n, 0.0);
+    for (size_t i = 1; i + 1 < n; ++i)
+        w.slope[i] = (w.phi[i + 1] - w.phi[i - 1]) / slopeDenominator((l[i + 1] - l[i]) + (l[i] - l[i - 1]));
+    w.slope[0] = (w.phi[1] - w.phi[0]) / slopeDenominator(l[1] - l[0]);
+    w.slope[n - 1] = w.slope[n - 2];
+}
+
+// Trapezoidal integral of phi over |ln omega| from the highest frequency down.
+void phaseIntegral(LogKkWork& w)
+{
+    const size_t n = w.omega.size();
+    const double twoOverPi = static_cast<double>(2.0L / kPi);
+    w.logModulus.assign(n, 0.0);
+    double sum = 0.0;
+    for (size_t i = 1; i < n; ++i) {
+        sum += (std::fabs(w.lambda[i]) - std::fabs(w.lambda[i - 1])) * (w.phi[i] + w.phi[i - 1]) / 2.0;
+        w.logModulus[i] = twoOverPi * sum;
+    }
+    w.logModulus[0] = w.logModulus[1];
+}
+
+// K = sum w_i |Z_i| exp(-|L_i|) / sum w_i with w_i = exp(-|500 q_i|). When every
+// weight underflows to 0 they are all scaled by exp(500 min|q|), which leaves the
+// ratio unchanged and keeps it defined.
+double modulusScale(const LogKkWork& w)
+{
+    const size_t n = w.omega.size();
+    double shift = 0.0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        double num = 0.0, den = 0.0;
+        for (size_t i = 0; i < n; ++i) {
+            const double weight = std::exp(-(std::fabs(kLogKkFlatnessFactor * w.slope[i]) - shift));
+            num += weight * w.modulus[i] * std::exp(-std::fabs(w.logModulus[i]));
+            den += weight;
+        }
+        if (den > 0.0) return checkedResult(num / den);
+        shift = std::fabs(kLogKkFlatnessFactor * w.slope[0]);
+        for (size_t i = 1; i < n; ++i) shift = std::min(shift, std::fabs(kLogKkFlatnessFactor * w.slope[i]));
+    }
+    raiseInvalidOperation();
+}
+
+}  // namespace
+
+LogKkResult runLogKk(const MeasuredSpectrum& spectrum)
+{
+    requireAnalysableSpectrum(spectrum);
+    requireMinimumPoints(spectrum, 3, "The Log-KK test");
+    LogKkWork w = descendingCopy(spectrum);
+    phaseSlopes(w);
+    phaseIntegral(w);
+    LogKkResult r;
+    r.modulusScale = modulusScale(w);
+    const size_t n = w.omega.size();
+    for (size_t i = 0; i < n; ++i) w.logModulus[i] -= kLogKkSlopeCorrection * w.slope[i];
+    for (size_t i = 1; i < n; ++i) {
+        const double reconstructed = checkedResult(r.modulusScale * std::exp(std::fabs(w.logModulus[i])));
+        r.frequency.push_back(hertzFrequency(w.omega[i]));
+        r.residual.push_back(relativeDeviationPercent(w.modulus[i] - reconstructed, w.modulus[i], r.undefinedResiduals));
+    }
+    r.markerFrequency = hertzFrequency(w.omega[0]);
+    return r;
+}
+
+std::string logKkSaveData(const LogKkResult& result)
+{
+    if (result.frequency.empty()) return {};
+    std::string out = headerLine("Freq d|Z|");
+    for (size_t i = 0; i < result.frequency.size(); ++i) out += fixedDataLine({result.frequency[i], result.residual[i]});
+    return out;
+}
+
+}  // namespace quorv

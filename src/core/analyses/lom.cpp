@@ -1,0 +1,222 @@
+#include "analyses/lom.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analyses/analysis_input.h"
+#include "analyses/save_data.h"
+#include "support/error.h"
+#include "text/number_parse.h"
+
+namespace quorv {
+namespace {
+
+// A quotient that stays 0 ("not formed") when it is undefined or not finite.
+double formedQuotient(double num, double den)
+{
+    if (den == 0.0) return 0.0;
+    const double q = num / den;
+    return std::isfinite(q) ? q : 0.0;
+}
+
+// Finite differences in omega over the stored order; one-sided at both ends.
+void derivatives(const MeasuredSpectrum& s, LomResult& r)
+{
+    const size_t n = s.size();
+    r.a.assign(n, 0.0);
+    r.b.assign(n, 0.0);
+    auto difference = [&](size_t i, size_t lo, size_t hi) {
+        const double dw = s.omega[hi] - s.omega[lo];
+        r.a[i] = formedQuotient(s.re[hi] - s.re[lo], dw);
+        r.b[i] = formedQuotient(s.negIm[lo] / s.omega[lo] - s.negIm[hi] / s.omega[hi], dw);
+    };
+    for (size_t i = 1; i + 1 < n; ++i) difference(i, i - 1, i + 1);
+    difference(0, 0, 1);
+    difference(n - 1, n - 2, n - 1);
+}
+
+void localParameters(const MeasuredSpectrum& s, LomResult& r)
+{
+    const size_t n = s.size();
+    r.timeConstant.assign(n, 0.0);
+    r.resistance.assign(n, 0.0);
+    r.capacitance.assign(n, 0.0);
+    for (size_t i = 0; i < n; ++i) {
+        const double w = s.omega[i];
+        const double t = formedQuotient(-r.b[i], r.a[i]);
+        const double wt2 = 1.0 + w * w * t * t;
+        const double res = r.a[i] == 0.0 ? 0.0 : formedQuotient(wt2 * wt2 * (-r.a[i]), 2.0 * w * t * t);
+        r.timeConstant[i] = t;
+        r.resistance[i] = res;
+        r.capacitance[i] = formedQuotient(t, res);
+    }
+}
+
+// -(log10 X_hi - log10 X_lo) / (log10 omega_hi - log10 omega_lo), or 10.
+double logSlope(const std::vector<double>& x, const std::vector<double>& omega, size_t lo, size_t hi)
+{
+    if (!(x[hi] > 0.0 && x[lo] > 0.0)) return kLomSlopeNotFormed;
+    const double den = std::log10(omega[hi]) - std::log10(omega[lo]);
+    if (den == 0.0) return kLomSlopeNotFormed;
+    const double s = -(std::log10(x[hi]) - std::log10(x[lo])) / den;
+    return std::isfinite(s) ? s : kLomSlopeNotFormed;
+}
+
+std::vector<double> logSlopes(const std::vector<double>& x, const std::vector<double>& omega)
+{
+    const size_t n = x.size();
+    std::vector<double> s(n, kLomSlopeNotFormed);
+    for (size_t i = 1; i + 1 < n; ++i) s[i] = logSlope(x, omega, i - 1, i + 1);
+    s[0] = logSlope(x, omega, 0, 1);
+    s[n - 1] = logSlope(x, omega, n - 2, n - 1);
+    return s;
+}
+
+// Bins of width `width` starting at `origin`: bin i is (origin + i w, origin + (i+1) w],
+// closed at the top. Returns the interior bin 1 ... bins-2 holding v, or -1.
+int interiorBin(double v, double origin, double width, int bins)
+{
+    const double guess = std::floor((v - origin) / width);
+    if (!(guess >= 0.0 && guess <= bins)) return -1;
+    const int g = static_cast<int>(guess);
+    for (int i = std::max(1, g - 1); i <= std::min(bins - 2, g + 1); ++i)
+        if (i * width + origin < v && v <= (i + 1) * width + origin) return i;
+    return -1;
+}
+
+// log10 values: an increment that does not divide 18 lets the last bin overlap its
+// neighbour or leaves a gap before it; values are counted as the edges say.
+std::vector<double> valueCounts(const std::vector<double>& x, double inc, int bins)
+{
+    std::vector<double> count(static_cast<size_t>(bins), 0.0);
+    for (double v : x)
+        if (v > 0.0) countLogValue(std::log10(v), inc, count);
+    return count;
+}
+
+std::vector<double> slopeCounts(const std::vector<double>& slopes, double r, int bins)
+{
+    std::vector<double> count(static_cast<size_t>(bins), 0.0);
+    for (double s : slopes) countSlope(s, r, count);
+    return count;
+}
+
+LomHistogram histogram(std::vector<double> count, double origin, double width, bool mirrored)
+{
+    LomHistogram h;
+    h.count = std::move(count);
+    for (size_t i = 0; i < h.count.size(); ++i) {
+        const double centre = static_cast<double>(i) * width + origin + width / 2.0;
+        h.x.push_back(mirrored ? 1.0 - centre : centre);
+    }
+    return h;
+}
+
+void validateIncrement(double inc)
+{
+    if (!(inc >= kLomSmallestIncrement && inc <= kLomLargestIncrement)) throw Error(kInvalidIncrementMessage);
+}
+
+}  // namespace
+
+void countLogValue(double e, double inc, std::vector<double>& count)
+{
+    const int bins = static_cast<int>(count.size());
+    if (bins < 2) return;
+    if (e <= inc + kLomLowestLog) count.front() += 1.0;
+    if (e >= kLomHighestLog - inc) count.back() += 1.0;
+    const int i = interiorBin(e, kLomLowestLog, inc, bins);
+    if (i >= 0) count[static_cast<size_t>(i)] += 1.0;
+}
+
+void countSlope(double s, double r, std::vector<double>& count)
+{
+    const int bins = static_cast<int>(count.size());
+    if (bins < 2 || s == kLomSlopeNotFormed || !(s >= -kLomSlopeRange && s <= kLomSlopeRange)) return;
+    if (s <= r - kLomSlopeRange) count.front() += 1.0;
+    if (s >= kLomSlopeRange - r) count.back() += 1.0;
+    const int i = interiorBin(s, -kLomSlopeRange, r, bins);
+    if (i >= 0) count[static_cast<size_t>(i)] += 1.0;
+}
+
+std::string normaliseLomIncrementText(std::string_view text)
+{
+    const auto v = parseReal(text);
+    if (!v) return kDefaultLomIncrementText;
+    if (*v > kLomLargestIncrement) return "2";
+    return std::string(text);
+}
+
+LomResult runLom(const MeasuredSpectrum& spectrum, double increment)
+{
+    validateIncrement(increment);
+    requireAnalysableSpectrum(spectrum);
+    requireMinimumPoints(spectrum, 2, "The LOM analysis");
+    LomResult r;
+    r.increment = increment;
+    r.valueBins = static_cast<int>(roundHalfEven((kLomHighestLog - kLomLowestLog) / increment));
+    r.slopeWidth = increment / kLomSlopeWidthDivisor;
+    r.slopeBins = static_cast<int>(roundHalfEven(2.0 * kLomSlopeRange / r.slopeWidth));
+    derivatives(spectrum, r);
+    localParameters(spectrum, r);
+    r.slopeT = logSlopes(r.timeConstant, spectrum.omega);
+    r.slopeR = logSlopes(r.resistance, spectrum.omega);
+    r.slopeC = logSlopes(r.capacitance, spectrum.omega);
+    r.logT = histogram(valueCounts(r.timeConstant, increment, r.valueBins), kLomLowestLog, increment, false);
+    r.logR = histogram(valueCounts(r.resistance, increment, r.valueBins), kLomLowestLog, increment, false);
+    r.logC = histogram(valueCounts(r.capacitance, increment, r.valueBins), kLomLowestLog, increment, false);
+    r.slopeTHist = histogram(slopeCounts(r.slopeT, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
+    r.slopeRHist = histogram(slopeCounts(r.slopeR, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
+    r.slopeCHist = histogram(slopeCounts(r.slopeC, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, true);
+    return r;
+}
+
+namespace {
+
+std::string singleHistogramData(const char* header, const LomHistogram& h)
+{
+    if (h.x.empty()) return {};
+    std::string out = headerLine(header);
+    for (size_t i = 0; i < h.x.size(); ++i) out += fixedDataLine({h.x[i], h.count[i]});
+    return out;
+}
+
+std::string slopeHistogramData(const LomResult& r)
+{
+    if (r.slopeTHist.x.empty()) return {};
+    std::string out = headerLine("Log(Tk) counts Log(Rk) counts Log(Ck) counts");
+    const auto at = [](const LomHistogram& h, size_t i, bool x) {
+        if (i >= h.x.size()) return 0.0;
+        return x ? h.x[i] : h.count[i];
+    };
+    for (size_t i = 0; i < r.slopeTHist.x.size(); ++i)
+        out += fixedDataLine({at(r.slopeTHist, i, true), at(r.slopeTHist, i, false), at(r.slopeRHist, i, true),
+                              at(r.slopeRHist, i, false), at(r.slopeCHist, i, true), at(r.slopeCHist, i, false)});
+    return out;
+}
+
+}  // namespace
+
+std::string lomSaveData(const LomResult& result, LomChart chart)
+{
+    switch (chart) {
+    case LomChart::TimeConstants: return singleHistogramData("Log(Tk) counts", result.logT);
+    case LomChart::Resistances: return singleHistogramData("Log(Rk) counts", result.logR);
+    case LomChart::Capacitances: return singleHistogramData("Log(Ck) counts", result.logC);
+    case LomChart::Slopes: return slopeHistogramData(result);
+    }
+    return {};
+}
+
+std::string lomShortHelpText()
+{
+    return "LOM Analysis generates plots related to a Local Operating Model.\r\n"
+           "The procedure is based on a method described in\r\n"
+           "[D. Vladikova, Z. Stoynov, J. Electroanal. Chem. 572 (2004) 377].\r\n"
+           "\r\n"
+           "If necessary, change an increment in spectral plots and click Recalculate button\r\n"
+           "\r\n"
+           "See online Help for more information.";
+}
+
+}  // namespace quorv

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+inline constexpr const char* kInvalidIncrementMessage = "Invalid increment";
+
+// The increments the window offers, and its initial one.
+inline constexpr const char* kLomIncrementTexts[] = {"0.01", "0.02", "0.05", "0.1", "0.2", "0.25", "0.5", "1"};
+inline constexpr const char* kDefaultLomIncrementText = "0.1";
+
+// Value histograms cover log10 values from kLomLowestLog to kLomHighestLog, slope
+// histograms slopes from -kLomSlopeRange to kLomSlopeRange; the slope bin width is
+// the increment divided by kLomSlopeWidthDivisor.
+inline constexpr double kLomLowestLog = -12.0;
+inline constexpr double kLomHighestLog = 6.0;
+inline constexpr double kLomSlopeRange = 2.0;
+inline constexpr double kLomSlopeWidthDivisor = 4.5;
+// The largest increment the window lets through (larger typed values become it),
+// and the smallest one accepted, which bounds the bin count at 18 000.
+inline constexpr double kLomLargestIncrement = 2.0;
+inline constexpr double kLomSmallestIncrement = 0.001;
+// Marks a logarithmic slope that could not be formed.
+inline constexpr double kLomSlopeNotFormed = 10.0;
+
+// The rule of the increment box: a text that is not a number becomes "0.1", a
+// number above 2 becomes "2"; anything else stays as typed.
+std::string normaliseLomIncrementText(std::string_view text);
+
+// One histogram as drawn: bar positions and counts.
+struct LomHistogram {
+    std::vector<double> x;
+    std::vector<double> count;
+};
+
+// Results of one LOM analysis. Per-point arrays are in stored order. A local
+// parameter that cannot be formed (equal neighbouring frequencies, a zero
+// derivative, a zero time constant, a value that is not finite) is 0, so that it
+// counts as "not positive" and is left out like any other non-positive value.
+struct LomResult {
+    double increment = 0.0;   // inc
+    int valueBins = 0;        // K = round(18 / inc)
+    double slopeWidth = 0.0;  // r = inc / 4.5
+    int slopeBins = 0;        // S = round(4 / r)
+    std::vector<double> a, b;                   // dReZ/domega and -d(y/omega)/domega
+    std::vector<double> timeConstant;           // T_i = -b_i / a_i
+    std::vector<double> resistance;             // R_i
+    std::vector<double> capacitance;            // C_i = T_i / R_i
+    std::vector<double> slopeT, slopeR, slopeC;  // 10 where not formed
+    LomHistogram logT, logR, logC;               // x = bin centres
+    LomHistogram slopeTHist, slopeRHist;         // x = slope bin centres c_i
+    LomHistogram slopeCHist;                     // x = 1 - c_i (drawn mirrored about 0.5)
+};
+
+// The four charts of the window, numbered as their "Save Data" items.
+enum class LomChart { TimeConstants = 1, Resistances = 2, Capacitances = 3, Slopes = 4 };
+
+// Counting rules of one value. A log10 value e: bin 0 counts e <= inc - 12, bin
+// K-1 counts e >= 6 - inc, bin i = 1 ... K-2 counts i inc - 12 < e <= (i+1) inc - 12
+// (closed at the top). A slope s in [-2, 2]: bin 0 counts s <= r - 2, bin S-1
+// counts s >= 2 - r, bin i counts i r - 2 < s <= (i+1) r - 2; other slopes and
+// the not-formed mark 10 are not counted.
+void countLogValue(double e, double inc, std::vector<double>& count);
+void countSlope(double s, double r, std::vector<double>& count);
+
+// Runs the analysis. Raises "No data" for an empty spectrum, "Invalid increment"
+// for an increment outside [0.001, 2], and a clear message for fewer than two points.
+LomResult runLom(const MeasuredSpectrum& spectrum, double increment);
+
+// The "Save Data" file of one chart (header, then one line per bin in the fixed
+// form, CR LF line ends); empty when the chart has no bars.
+std::string lomSaveData(const LomResult& result, LomChart chart);
+
+// The short help message of the window ("?"), lines separated by CR LF.
+std::string lomShortHelpText();
+
+}  // namespace quorv

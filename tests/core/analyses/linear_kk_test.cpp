@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "analyses/linear_kk.h"
+#include "support/error.h"
+#include "test_spectra.h"
+
+namespace quorv {
+namespace {
+
+using namespace testing_spectra;
+
+double largestMagnitude(const std::vector<double>& v)
+{
+    double m = 0.0;
+    for (double x : v) m = std::fmax(m, std::fabs(x));
+    return m;
+}
+
+struct CountCase {
+    const char* name;
+    size_t points;
+    double ratio;
+    int expected;
+};
+
+class TimeConstantCountTest : public testing::TestWithParam<CountCase> {};
+
+TEST_P(TimeConstantCountTest, RoundsHalfToEven)
+{
+    const CountCase& c = GetParam();
+    EXPECT_EQ(linearKkTimeConstantCount(c.points, c.ratio), c.expected);
+}
+
+const CountCase kCounts[] = {
+    {"TwentyFiveAtHalf", 25, 0.5, 12},
+    {"FiftyAtHalf", 50, 0.5, 25},
+    {"ThreeAtHalf", 3, 0.5, 2},
+    {"SevenAtHalf", 7, 0.5, 4},
+    {"TenAtOne", 10, 1.0, 10},
+};
+INSTANTIATE_TEST_SUITE_P(Table, TimeConstantCountTest, testing::ValuesIn(kCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinearKkOmegas, AreLogEvenWithTheMeasuredEndsAndFollowTheDataOrder)
+{
+    const auto up = linearKkCharacteristicOmegas(1.0, 1e4, 5);
+    ASSERT_EQ(up.size(), 5u);
+    EXPECT_EQ(up.front(), 1.0);
+    EXPECT_EQ(up.back(), 1e4);
+    for (int k = 1; k < 4; ++k) EXPECT_NEAR(std::log10(up[static_cast<size_t>(k)]), k, 1e-14);
+    const auto down = linearKkCharacteristicOmegas(1e4, 1.0, 5);
+    for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(down[k], up[4 - k], 1e-10 * up[4 - k]);
+    const auto two = linearKkCharacteristicOmegas(3.0, 300.0, 2);
+    EXPECT_EQ(two, (std::vector<double>{3.0, 300.0}));
+}
+
+// Voigt elements at exactly the chosen time constants are represented exactly by
+// both fits. The element of the first stored frequency gives its real-part column
+// to the series resistance, so the spectrum holds the other M-1 elements; for
+// descending storage that is a different set than for ascending storage.
+TEST(LinearKk, SeriesVoigtElementsAtTheChosenTimeConstantsGiveRoundingLevelResiduals)
+{
+    for (bool descending : {false, true}) {
+        auto omegas = logOmegas(0.01, 1e5, 41);
+        if (descending) std::reverse(omegas.begin(), omegas.end());
+        const int m = linearKkTimeConstantCount(omegas.size(), 0.5);
+        const auto wk = linearKkCharacteristicOmegas(omegas.front(), omegas.back(), m);
+        std::vector<std::pair<double, double>> elements;
+        for (int k = 1; k < m; ++k) elements.push_back({10.0 + 5.0 * k, 1.0 / wk[static_cast<size_t>(k)]});
+        const LinearKkResult r = runLinearKk(voigtSpectrum(omegas, 7.0, elements), 0.5);
+        EXPECT_EQ(r.timeConstantCount, m);
+        EXPECT_LT(largestMagnitude(r.deltaRe), 1e-9) << descending;
+        EXPECT_LT(largestMagnitude(r.deltaIm), 1e-9) << descending;
+    }
+}
+
+// A drift over the measurement time (here a growth with the point index, as from
+// a film forming while the points are taken) is not causal: large residuals.
+TEST(LinearKk, ASpectrumWithADriftGivesLargeResiduals)
+{
+    const auto omegas = logOmegas(0.01, 1e5, 41);
+    MeasuredSpectrum s = reversed(voigtSpectrum(omegas, 10.0, {{100.0, 1e-3}, {50.0, 0.5}}));
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double growth = 1.0 + 0.5 * static_cast<double>(i) / s.size();
+        s.re[i] *= growth;
+        s.negIm[i] *= growth;
+    }
+    const LinearKkResult r = runLinearKk(s, 0.5);
+    EXPECT_GT(std::fmax(largestMagnitude(r.deltaIm), largestMagnitude(r.deltaRe)), 5.0);
+}
+
+// The imaginary-part fit uses all M time constants, which are the same set for
+// both storage orders: its residuals agree point by point. (The real-part fit
+// leaves out the element of the first stored frequency, so it may differ.)
+TEST(LinearKk, AscendingAndDescendingStorageGiveTheSameImaginaryResiduals)
+{
+    const auto omegas = logOmegas(0.1, 1e4, 30);
+    MeasuredSpectrum up = voigtSpectrum(omegas, 5.0, {{80.0, 2e-3}, {40.0, 0.07}});
+    for (size_t i = 0; i < up.size(); ++i) up.negIm[i] *= 1.0 + 0.01 * std::sin(3.0 * i);  // not KK-exact
+    const LinearKkResult a = runLinearKk(up, 0.7);
+    const LinearKkResult d = runLinearKk(reversed(up), 0.7);
+    ASSERT_EQ(a.frequency.size(), d.frequency.size());
+    const size_t n = a.frequency.size();
+    EXPECT_GT(largestMagnitude(a.deltaIm), 0.1);
+    for (size_t i = 0; i < n; ++i) {
+        EXPECT_DOUBLE_EQ(a.frequency[i], d.frequency[n - 1 - i]);
+        EXPECT_NEAR(a.deltaIm[i], d.deltaIm[n - 1 - i], 1e-8);
+    }
+}
+
+// With ratio 1 the real-part system is square: the fit passes through the data.
+TEST(LinearKk, RatioOneFitsTheRealPartThroughEveryPoint)
+{
+    const auto omegas = logOmegas(1.0, 1e4, 12);
+    MeasuredSpectrum s = voigtSpectrum(omegas, 5.0, {{80.0, 2e-3}});
+    for (size_t i = 0; i < s.size(); ++i) s.re[i] += 0.3 * std::cos(2.0 * i);
+    const LinearKkResult r = runLinearKk(s, 1.0);
+    EXPECT_EQ(r.timeConstantCount, 12);
+    EXPECT_LT(largestMagnitude(r.deltaRe), 1e-6);
+}
+
+TEST(LinearKk, SaveDataHasAHeaderAndOneFixedFormLinePerPointInDataOrder)
+{
+    const auto omegas = logOmegas(1.0, 1000.0, 9);
+    const LinearKkResult r = runLinearKk(reversed(voigtSpectrum(omegas, 1.0, {{10.0, 0.01}})), 0.5);
+    const std::string text = linearKkSaveData(r);
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) {
+        ASSERT_FALSE(line.empty());
+        ASSERT_EQ(line.back(), '\r');
+        lines.push_back(line.substr(0, line.size() - 1));
+    }
+    ASSERT_EQ(lines.size(), 10u);
+    EXPECT_EQ(lines[0], "Freq dIm dRe");
+    EXPECT_EQ(lines[1].size(), 3u * 23 + 2);
+    EXPECT_NEAR(std::stod(lines[1].substr(0, 23)), hertzFrequency(omegas.back()), 1e-10);
+    EXPECT_NEAR(std::stod(lines[9].substr(0, 23)), hertzFrequency(omegas.front()), 1e-13);
+    EXPECT_NEAR(std::stod(lines[1].substr(24, 23)), r.deltaIm.front(), 1e-13 * std::fabs(r.deltaIm.front()) + 1e-300);
+    EXPECT_NEAR(std::stod(lines[1].substr(48, 23)), r.deltaRe.front(), 1e-13 * std::fabs(r.deltaRe.front()) + 1e-300);
+    EXPECT_EQ(linearKkSaveData(LinearKkResult{}), "");
+}
+
+struct FailureCase {
+    const char* name;
+    size_t points;
+    double ratio;
+    const char* message;  // prefix
+};
+
+class LinearKkFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(LinearKkFailureTest, RaisesAClearMessage)
+{
+    const FailureCase& c = GetParam();
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, static_cast<int>(std::max<size_t>(c.points, 2))), 1.0,
+                                       {{10.0, 0.01}});
+    s.resize(c.points);
+    try {
+        runLinearKk(s, c.ratio);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
+    }
+}
+
+const FailureCase kFailures[] = {
+    {"Empty", 0, 0.5, "No data"},
+    {"ZeroRatio", 10, 0.0, "Invalid N/M ratio"},
+    {"RatioAboveOne", 10, 1.5, "Invalid N/M ratio"},
+    {"NotANumber", 10, std::nan(""), "Invalid N/M ratio"},
+    {"OneTimeConstant", 2, 0.5, "Too few points"},
+    {"SinglePoint", 1, 1.0, "Too few points"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LinearKkFailureTest, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LinearKk, RejectsNonPositiveFrequencies)
+{
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, 6), 1.0, {{10.0, 0.01}});
+    s.omega[2] = 0.0;
+    EXPECT_THROW(runLinearKk(s, 0.5), Error);
+}
+
+// A component of exactly 0 has no relative residual: it is given as 0 and counted.
+TEST(LinearKk, ZeroComponentsGiveZeroResidualsAndAreCounted)
+{
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 10), 0.0, {{10.0, 0.01}});
+    s.negIm[3] = 0.0;
+    s.re[5] = 0.0;
+    const LinearKkResult r = runLinearKk(s, 0.5);
+    EXPECT_EQ(r.deltaIm[3], 0.0);
+    EXPECT_EQ(r.deltaRe[5], 0.0);
+    EXPECT_EQ(r.undefinedResiduals, 2u);
+    for (size_t i = 0; i < s.size(); ++i) EXPECT_TRUE(std::isfinite(r.deltaRe[i]) && std::isfinite(r.deltaIm[i]));
+}
+
+TEST(LinearKk, StopsWhenThePollAsks)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 10), 1.0, {{10.0, 0.01}});
+    const LinearKkResult r = runLinearKk(s, 0.5, [] { return true; });
+    EXPECT_TRUE(r.stopped);
+    EXPECT_TRUE(r.frequency.empty());
+}
+
+TEST(LinearKkRatio, ParsesTheRatioTextStrictly)
+{
+    EXPECT_EQ(parseKkRatio("0.5"), 0.5);
+    EXPECT_FALSE(parseKkRatio("0,5"));
+    EXPECT_FALSE(parseKkRatio("half"));
+}
+
+}  // namespace
+}  // namespace quorv
