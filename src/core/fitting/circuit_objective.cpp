@@ -1,0 +1,77 @@
+#include "fitting/circuit_objective.h"
+
+#include <optional>
+#include <utility>
+
+namespace quorv {
+
+CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement* user,
+                                   const MeasuredSpectrum& measured, Weighting mode,
+                                   std::span<const double> weights, std::vector<double> upper,
+                                   std::vector<double> lower)
+    : evaluator_(plan, user),
+      measured_(measured),
+      mode_(mode),
+      weights_(weights),
+      upper_(std::move(upper)),
+      lower_(std::move(lower)),
+      current_(plan.parameterCount),
+      trial_(plan.parameterCount) {
+    upper_.resize(current_.size(), 0.0);
+    lower_.resize(current_.size(), 0.0);
+}
+
+bool CircuitObjective::outsideBand() const {
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        const double p = current_[i];
+        if (p > upper_[i] + 0.01 * upper_[i] || p < lower_[i] - 0.01 * lower_[i]) return true;
+    }
+    return false;
+}
+
+void CircuitObjective::evaluate(VectorSelector which, double& sum) {
+    if (formulaError_) return;
+    std::span<double> p = which == VectorSelector::Current ? current_ : trial_;
+    long double s = 0.0L;
+    for (std::size_t j = 0; j < measured_.size(); ++j) {
+        const std::optional<Impedance> z = evaluator_.evaluate(p, measured_.omega[j]);
+        if (!z) {
+            formulaError_ = true;
+            break;
+        }
+        const double R = measured_.re[j], X = measured_.negIm[j];
+        if (mode_ == Weighting::Parametric) {
+            // The two fractions are added one after the other.
+            const long double a = static_cast<long double>(R) - z->re;
+            const long double b = static_cast<long double>(X) - z->x;
+            if (!pointUsable(mode_, R, X)) continue;
+            s += a * a / (static_cast<long double>(R) * R);
+            s += b * b / (static_cast<long double>(X) * X);
+        } else {
+            const long double t = pointTerm(mode_, R, X, z->re, z->x);
+            s += mode_ == Weighting::Customized ? t * weight(j) : t;
+        }
+    }
+    sum = static_cast<double>(s);
+}
+
+void CircuitObjective::evaluateResiduals(std::span<double> terms) {
+    if (formulaError_) return;
+    const double penalty = mode_ == Weighting::Unweighted ? kPenaltyUnweighted : kPenaltyWeighted;
+    for (std::size_t j = 0; j < measured_.size(); ++j) {
+        const std::optional<Impedance> z = evaluator_.evaluate(current_, measured_.omega[j]);
+        if (!z) {
+            formulaError_ = true;
+            return;
+        }
+        // The guards may have just changed the vector, so the band is tested per point.
+        if (outsideBand()) {
+            terms[j] = penalty;
+            continue;
+        }
+        const long double t = pointTerm(mode_, measured_.re[j], measured_.negIm[j], z->re, z->x);
+        terms[j] = static_cast<double>(mode_ == Weighting::Customized ? t * weight(j) : t);
+    }
+}
+
+}  // namespace quorv

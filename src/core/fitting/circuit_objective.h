@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "evaluation/evaluation_plan.h"
+#include "evaluation/evaluator.h"
+#include "fitting/minimiser.h"
+#include "fitting/weighting.h"
+#include "formula/user_element.h"
+#include "workspace/spectrum.h"
+
+namespace quorv {
+
+// The objective of the fit: the circuit evaluated with the guarded evaluator at every
+// measured frequency against the measured spectrum.
+//   Scalar form:   S = sum over points of t_j (mode 4: t_j times the point weight w_j).
+//   Residual form: entry j = t_j, or the penalty (1e150 unweighted, 1e100 otherwise) in
+//                  every entry when the current vector leaves its limits by more than the
+//                  1 % band: p_i > U_i + 0.01 U_i or p_i < L_i - 0.01 L_i.
+// Points that the mode cannot weight (a zero divisor) contribute 0; see pointUsable.
+// Nothing is allocated per evaluation. The plan, the user element, the spectrum and the
+// weights must outlive the objective.
+class CircuitObjective : public FitObjective {
+public:
+    static constexpr double kPenaltyUnweighted = 1e150;
+    static constexpr double kPenaltyWeighted = 1e100;
+
+    // weights: the customized point weights; a point without one counts with weight 1.
+    CircuitObjective(const EvaluationPlan& plan, const UserElement* user,
+                     const MeasuredSpectrum& measured, Weighting mode,
+                     std::span<const double> weights, std::vector<double> upper,
+                     std::vector<double> lower);
+
+    std::size_t parameterCount() const override { return current_.size(); }
+    std::size_t pointCount() const override { return measured_.size(); }
+    std::span<double> current() override { return current_; }
+    std::span<double> trial() override { return trial_; }
+    std::span<const double> upperLimits() const override { return upper_; }
+    std::span<const double> lowerLimits() const override { return lower_; }
+
+    void evaluate(VectorSelector which, double& sum) override;
+    void evaluateResiduals(std::span<double> terms) override;
+    bool formulaError() const override { return formulaError_; }
+    void clearFormulaError() { formulaError_ = false; }
+
+    // Whether the current vector lies outside its limits by more than the 1 % band.
+    bool outsideBand() const;
+
+private:
+    double weight(std::size_t j) const { return j < weights_.size() ? weights_[j] : 1.0; }
+
+    GuardedEvaluator evaluator_;
+    const MeasuredSpectrum& measured_;
+    Weighting mode_;
+    std::span<const double> weights_;
+    std::vector<double> upper_, lower_;
+    std::vector<double> current_, trial_;
+    bool formulaError_ = false;
+};
+
+}  // namespace quorv

@@ -1,0 +1,191 @@
+#include "fitting/fit_driver.h"
+
+#include <algorithm>
+#include <optional>
+#include <span>
+
+#include "evaluation/evaluator.h"
+#include "fitting/circuit_objective.h"
+#include "fitting/parameter_errors.h"
+#include "formula/user_element.h"
+#include "support/error.h"
+#include "text/number_format.h"
+#include "text/number_parse.h"
+
+namespace quorv {
+namespace {
+
+// The table shows results with "." whatever the locale.
+std::string tableText(double value) { return formatShort(value, '.'); }
+
+// The integer settings of the fit, or the message of the first that is not an integer.
+struct ParsedSettings {
+    MinimiserSettings minimiser;
+    std::optional<std::string> error;
+};
+
+ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions& options) {
+    ParsedSettings parsed;
+    const std::string& limitText = s.algorithm == "Powell" ? s.maxIterationsPowell : s.maxIterations;
+    const std::optional<long long> limit = parseInteger(limitText);
+    const std::optional<long long> plus = parseInteger(options.plusPoints);
+    const std::optional<long long> maxDiv = parseInteger(options.maxDivisions);
+    if (!limit) parsed.error = kIterationsErrorMessage;
+    else if (!plus) parsed.error = kPlusPointsErrorMessage;
+    else if (!maxDiv) parsed.error = kMaxDivErrorMessage;
+    else if (!parseInteger(s.uCount)) parsed.error = kUCountErrorMessage;
+    if (parsed.error) return parsed;
+    parsed.minimiser.iterationLimit = static_cast<int>(std::clamp<long long>(*limit, -2147483647LL, 2147483647LL));
+    parsed.minimiser.plusPoints = static_cast<int>(std::clamp<long long>(*plus, -2147483647LL, 2147483647LL));
+    parsed.minimiser.maxDivisions = static_cast<int>(std::clamp<long long>(*maxDiv, -2147483647LL, 2147483647LL));
+    parsed.minimiser.seed = options.seed;
+    return parsed;
+}
+
+// Points the weighting mode can use; the fit needs more than P + 1 of them.
+std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode) {
+    std::size_t n = 0;
+    for (std::size_t j = 0; j < m.size(); ++j) n += pointUsable(mode, m.re[j], m.negIm[j]) ? 1 : 0;
+    return n;
+}
+
+// "Result/In.Val." of every row as the initial values (an exact 0 becomes 1e-8), or the
+// row that is not a number.
+struct InitialValues {
+    std::vector<double> values;
+    std::optional<int> badRow;
+};
+
+InitialValues readInitialValues(const ParameterTable& table) {
+    ParameterTable::ColumnReading column = table.readColumn(ParameterTable::kResultColumn);
+    InitialValues initial{std::move(column.values), column.badRow};
+    for (double& v : initial.values)
+        if (v == 0.0) v = 1e-8;
+    return initial;
+}
+
+// The previous values: each cell as a real (an exact 0 becomes 1e-14) in the table's
+// form; a cell that is not a number (possible with "NM Simp") is kept as it stands.
+std::vector<std::string> previousValues(const ParameterTable& table) {
+    std::vector<std::string> previous;
+    for (std::size_t r = 1; r <= table.parameterCount(); ++r) {
+        const std::string& text = table.cell(static_cast<int>(r), ParameterTable::kResultColumn);
+        const std::optional<double> v = parseReal(text);
+        previous.push_back(v ? tableText(*v == 0.0 ? 1e-14 : *v) : text);
+    }
+    return previous;
+}
+
+void writeColumn(ParameterTable& table, int column, const std::vector<std::string>& texts) {
+    for (std::size_t i = 0; i < texts.size(); ++i) table.setCell(static_cast<int>(i + 1), column, texts[i]);
+}
+
+}  // namespace
+
+FitDriver::FitDriver(Workspace& ws, FitControl& control, FitRecord& record, FitDriverOptions options)
+    : ws_(ws), control_(control), record_(record), options_(std::move(options)) {}
+
+FitOutcome FitDriver::end(FitEnd how, const std::string& message) {
+    if (!message.empty()) control_.showMessage(message);
+    ws_.stopRequested = control_.stopRequested();
+    return {how, message, fittingState_};
+}
+
+FitOutcome FitDriver::fitModel() {
+    control_.letEventsRun();
+    ws_.formulaError = false;
+    ws_.stopRequested = false;
+    control_.clearStop();
+    fittingState_ = false;
+
+    // Checks before anything changes, in their order.
+    const MeasuredSpectrum& measured = ws_.measured;
+    if (measured.empty()) return end(FitEnd::Message, kNoDataMessage);
+    const ParsedSettings settings = parseSettings(ws_.settings, options_);
+    if (settings.error) return end(FitEnd::Message, *settings.error);
+    if (!ws_.plan || !ws_.table.fittingLayout())
+        throw Error("A circuit of at least two elements is needed");
+    if (!validWeighting(ws_.settings.weighting)) throw Error("Invalid weighting mode");
+
+    LimitsReading limits = ws_.table.readLimits();
+    if (limits.error) control_.showMessage(*limits.error);  // the fit goes on
+
+    const std::size_t P = ws_.table.parameterCount();
+    if (ws_.plan->parameterCount != P) throw Error("The parameter table does not match the circuit");
+    const auto mode = static_cast<Weighting>(ws_.settings.weighting);
+    if (!(usablePoints(measured, mode) > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
+
+    const std::string algorithm = ws_.settings.algorithm;
+    UserElement user(ws_.settings.reFormula, ws_.settings.negImFormula);
+    CircuitObjective objective(*ws_.plan, &user, measured, mode, ws_.weights, limits.upper,
+                               limits.lower);
+
+    if (options_.enterFittingState) options_.enterFittingState();
+    fittingState_ = true;
+    control_.letEventsRun();
+
+    // Initial values (ignored by "NM Simp", which starts from random points).
+    InitialValues initial = readInitialValues(ws_.table);
+    if (algorithm != "NM Simp" && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
+    std::vector<double> x(P, 0.0);
+    std::copy(initial.values.begin(), initial.values.end(), x.begin());
+    if (algorithm != "NM Simp") std::copy(x.begin(), x.end(), objective.current().begin());
+    record_.previousValues = previousValues(ws_.table);
+
+    // Dispatch; a text without a runner leaves the initial values as the result.
+    MinimiserResult minimiser;
+    if (const MinimiserEntry* entry = findMinimiser(algorithm)) {
+        MinimiserRun run{objective, control_, settings.minimiser};
+        minimiser = entry->run(run, x);
+    }
+    ws_.formulaError = objective.formulaError();
+    if (ws_.formulaError) return end(FitEnd::FormulaError, kFormulaErrorMessage);
+    writeColumn(ws_.table, ParameterTable::kResultColumn, [&] {
+        std::vector<std::string> texts;
+        for (double v : x) texts.push_back(tableText(v));
+        return texts;
+    }());
+
+    // The fitted spectrum and the statistics, with the plain evaluator.
+    PlainEvaluator plain(*ws_.plan, &user);
+    FittedSpectrum fitted;
+    fitted.resize(measured.size());
+    FitStatisticsSums sums;
+    for (std::size_t j = 0; j < measured.size(); ++j) {
+        const std::optional<Impedance> z = plain.evaluate(x, measured.omega[j]);
+        if (!z) {
+            ws_.formulaError = true;
+            return end(FitEnd::FormulaError, kFormulaErrorMessage);
+        }
+        fitted.re[j] = z->re;
+        fitted.negIm[j] = z->x;
+        sums.add(measured.re[j], measured.negIm[j], z->re, z->x);
+    }
+    ws_.fitted = std::move(fitted);
+
+    const FitStatistics reduced = sums.reduced(measured.size() - P);
+    record_.made = true;
+    record_.algorithm = algorithm;
+    record_.weighting = mode;
+    record_.statistics = reduced;
+    record_.statisticsLines = statisticsLines(reduced, minimiser.iterationReport, options_.decimalSeparator);
+    record_.warning = deviationWarning(reduced, mode);
+    record_.minimiser = minimiser;
+
+    ParameterErrorEstimate errors =
+        estimateParameterErrors(plain, measured, mode, x, referenceStatistic(reduced, mode), control_);
+    writeColumn(ws_.table, ParameterTable::kErrorColumn, errors.texts);
+    if (errors.formulaError) {
+        // The fit stands; only the errors from the failing parameter on are unknown.
+        control_.showMessage(kFormulaErrorMessage);
+    }
+    return end(FitEnd::Completed, "");
+}
+
+void restorePreviousValues(ParameterTable& table, const FitRecord& record) {
+    const std::size_t rows = std::min(record.previousValues.size(), table.parameterCount());
+    for (std::size_t i = 0; i < rows; ++i)
+        table.setCell(static_cast<int>(i + 1), ParameterTable::kResultColumn, record.previousValues[i]);
+}
+
+}  // namespace quorv

@@ -1,0 +1,40 @@
+#include "fitting/weighting.h"
+
+namespace quorv {
+
+bool validWeighting(int mode) { return mode >= 1 && mode <= 4; }
+
+bool pointUsable(Weighting mode, double R, double X) {
+    const long double r2 = static_cast<long double>(R) * R;
+    const long double x2 = static_cast<long double>(X) * X;
+    switch (mode) {
+    case Weighting::Unweighted:
+        return true;
+    case Weighting::Parametric:
+        return r2 != 0.0L && x2 != 0.0L;
+    case Weighting::Amplitude:
+    case Weighting::Customized:
+        break;
+    }
+    return r2 + x2 != 0.0L;
+}
+
+long double pointTerm(Weighting mode, double R, double X, double r, double x) {
+    if (!pointUsable(mode, R, X)) return 0.0L;
+    const long double a = static_cast<long double>(R) - r;
+    const long double b = static_cast<long double>(X) - x;
+    const long double R2 = static_cast<long double>(R) * R;
+    const long double X2 = static_cast<long double>(X) * X;
+    switch (mode) {
+    case Weighting::Unweighted:
+        return a * a + b * b;
+    case Weighting::Parametric:
+        return a * a / R2 + b * b / X2;
+    case Weighting::Amplitude:
+    case Weighting::Customized:
+        break;
+    }
+    return (a * a + b * b) / (X2 + R2);
+}
+
+}  // namespace quorv

@@ -1,0 +1,28 @@
+#pragma once
+
+namespace quorv {
+
+// The weighting modes of the objective, numbered as the "Function" radio group and the
+// project file number them.
+enum class Weighting : int {
+    Unweighted = 1,  // a^2 + b^2
+    Amplitude = 2,   // (a^2 + b^2) / (R^2 + X^2)
+    Parametric = 3,  // a^2 / R^2 + b^2 / X^2
+    Customized = 4,  // (a^2 + b^2) w / (R^2 + X^2), w the point weight
+};
+
+// Whether a stored number (the window, a project file) names a weighting mode.
+bool validWeighting(int mode);
+
+// Whether a measured point (R = Z', X = -Z'') enters the sums of the mode: the
+// amplitude and customized terms need a non-zero modulus, the parametric term non-zero
+// real and imaginary parts. Such points are skipped by the objective, the statistics and
+// the parameter errors alike, so that a zero divisor never turns a fit into NaN.
+bool pointUsable(Weighting mode, double R, double X);
+
+// The term of the mode for one point without the point weight (the customized mode has
+// the amplitude form here): deviations a = R - r and b = X - x of the calculated (r, x)
+// from the measured (R, X), in extended precision. 0 for a point that is not usable.
+long double pointTerm(Weighting mode, double R, double X, double r, double x);
+
+}  // namespace quorv
