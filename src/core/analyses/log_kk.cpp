@@ -42,7 +42,7 @@ LogKkWork descendingCopy(const MeasuredSpectrum& s)
 
 double slopeDenominator(double d)
 {
-    if (d == 0.0) throw Error("The Log-KK test needs distinct frequencies at neighbouring points");
+    if (d == 0.0) throw Error("The Log-KK test cannot form the phase slope: two points it uses have the same frequency");
     return d;
 }
 

@@ -28,8 +28,9 @@ struct LogKkResult {
 // frequency down, plus a slope correction), estimates the scale from the points
 // with a flat phase and gives the relative deviation of the measured modulus.
 // Works from high to low frequency whatever the storage order. Raises "No data"
-// for an empty spectrum and a clear message for fewer than three points or two
-// neighbouring points of equal frequency (the phase slope is undefined there).
+// for an empty spectrum and a clear message for fewer than three points or when a
+// difference quotient of the phase slope would divide by an interval of zero
+// length (two of the points it uses have the same frequency).
 // A point with ReZ = 0 has the limiting phase +-pi/2 (0 when -ImZ is 0 too).
 LogKkResult runLogKk(const MeasuredSpectrum& spectrum);
 

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+
+#include "analyses/log_kk.h"
+#include "support/error.h"
+#include "test_spectra.h"
+
+namespace quorv {
+namespace {
+
+using namespace testing_spectra;
+
+MeasuredSpectrum resistive(const std::vector<double>& omegas, const std::vector<double>& r)
+{
+    MeasuredSpectrum s;
+    s.omega = omegas;
+    s.re = r;
+    s.negIm.assign(r.size(), 0.0);
+    return s;
+}
+
+// A flat phase: q = 0, every weight 1, L = 0, so K is the mean modulus and each
+// residual is (|Z_i| - mean) * 100 / |Z_i|.
+TEST(LogKk, PureResistanceGivesTheDeviationFromTheMeanModulus)
+{
+    const auto omegas = logOmegas(1.0, 1e3, 4);
+    const LogKkResult constant = runLogKk(resistive(omegas, {50.0, 50.0, 50.0, 50.0}));
+    EXPECT_DOUBLE_EQ(constant.modulusScale, 50.0);
+    for (double d : constant.residual) EXPECT_EQ(d, 0.0);
+
+    const LogKkResult varying = runLogKk(resistive(omegas, {10.0, 20.0, 30.0, 40.0}));
+    EXPECT_DOUBLE_EQ(varying.modulusScale, 25.0);
+    // Work runs from the highest frequency down: points 40, 30, 20, 10 Ohm; the first is left out.
+    ASSERT_EQ(varying.residual.size(), 3u);
+    EXPECT_DOUBLE_EQ(varying.residual[0], (30.0 - 25.0) * 100.0 / 30.0);
+    EXPECT_DOUBLE_EQ(varying.residual[2], (10.0 - 25.0) * 100.0 / 10.0);
+    EXPECT_DOUBLE_EQ(varying.markerFrequency, hertzFrequency(omegas.back()));
+    EXPECT_DOUBLE_EQ(varying.frequency[0], hertzFrequency(omegas[2]));
+}
+
+TEST(LogKk, AscendingAndDescendingStorageGiveTheSameResiduals)
+{
+    const auto omegas = logOmegas(0.05, 2e4, 37);
+    const MeasuredSpectrum up = voigtSpectrum(omegas, 12.0, {{150.0, 3e-3}, {60.0, 0.4}});
+    const LogKkResult a = runLogKk(up);
+    const LogKkResult d = runLogKk(reversed(up));
+    ASSERT_EQ(a.residual.size(), up.size() - 1);
+    EXPECT_EQ(a.modulusScale, d.modulusScale);
+    EXPECT_EQ(a.residual, d.residual);
+    EXPECT_EQ(a.frequency, d.frequency);
+    for (size_t i = 1; i < a.frequency.size(); ++i) EXPECT_LT(a.frequency[i], a.frequency[i - 1]);
+}
+
+// Steep phase slopes everywhere make every weight exp(-|500 q|) underflow; the
+// scale is then still formed from the flattest points.
+TEST(LogKk, ScaleStaysDefinedWhenEveryWeightUnderflows)
+{
+    MeasuredSpectrum s;
+    for (int i = 0; i < 8; ++i) {
+        s.omega.push_back(100.0 * std::pow(1.001, i));
+        const double phi = -1.05 + 0.3 * i;  // q = 300 rad per unit of ln omega
+        s.re.push_back(10.0 * std::cos(phi));
+        s.negIm.push_back(10.0 * std::sin(phi));
+    }
+    const LogKkResult r = runLogKk(s);
+    EXPECT_TRUE(std::isfinite(r.modulusScale));
+    EXPECT_GT(r.modulusScale, 0.0);
+    for (double d : r.residual) EXPECT_TRUE(std::isfinite(d));
+}
+
+TEST(LogKk, PointsOnTheImaginaryAxisTakeTheLimitingPhase)
+{
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 9), 0.0, {{100.0, 1e-2}});
+    s.re[4] = 0.0;
+    s.re[6] = 0.0;
+    s.negIm[6] = 0.0;  // |Z| = 0: no relative residual
+    const LogKkResult r = runLogKk(s);
+    for (double d : r.residual) EXPECT_TRUE(std::isfinite(d));
+    EXPECT_EQ(r.undefinedResiduals, 1u);
+}
+
+struct FailureCase {
+    const char* name;
+    MeasuredSpectrum spectrum;
+    const char* message;
+};
+
+class LogKkFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(LogKkFailureTest, RaisesAClearMessage)
+{
+    try {
+        runLogKk(GetParam().spectrum);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), GetParam().message);
+    }
+}
+
+constexpr const char* kSlopeMessage =
+    "The Log-KK test cannot form the phase slope: two points it uses have the same frequency";
+
+const FailureCase kFailures[] = {
+    {"Empty", {}, "No data"},
+    {"TwoPoints", {{1.0, 2.0}, {1.0, 1.0}, {0.0, 0.0}}, "The Log-KK test needs at least 3 points"},
+    {"EqualHighestPair", {{5.0, 5.0, 3.0, 1.0}, {1.0, 1.0, 1.0, 1.0}, {0.1, 0.2, 0.3, 0.4}}, kSlopeMessage},
+    {"EqualAroundAPoint", {{3.0, 1.0, 3.0}, {1.0, 1.0, 1.0}, {0.1, 0.2, 0.3}}, kSlopeMessage},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LogKkFailureTest, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Two equal frequencies in the middle leave every difference quotient formed.
+TEST(LogKk, EqualNeighbouringFrequenciesInsideTheSpectrumAreAccepted)
+{
+    const MeasuredSpectrum s{{4.0, 2.0, 2.0, 1.0}, {1.0, 1.1, 1.2, 1.3}, {0.1, 0.2, 0.3, 0.4}};
+    const LogKkResult r = runLogKk(s);
+    for (double d : r.residual) EXPECT_TRUE(std::isfinite(d));
+}
+
+TEST(LogKk, SaveDataHoldsTheHeaderAndNMinusOneLines)
+{
+    const LogKkResult r = runLogKk(voigtSpectrum(logOmegas(1.0, 1e3, 7), 1.0, {{10.0, 0.01}}));
+    const std::string text = logKkSaveData(r);
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> lines;
+    while (std::getline(in, line)) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0], "Freq d|Z|\r");
+    EXPECT_EQ(lines[1].size(), 2u * 23 + 1 + 1);
+    EXPECT_EQ(logKkSaveData(LogKkResult{}), "");
+}
+
+}  // namespace
+}  // namespace quorv

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+#include <sstream>
+#include <string>
+
+#include "analyses/lom.h"
+#include "support/error.h"
+#include "test_spectra.h"
+
+namespace quorv {
+namespace {
+
+using namespace testing_spectra;
+
+double total(const LomHistogram& h) { return std::accumulate(h.count.begin(), h.count.end(), 0.0); }
+
+int nonZeroBins(const LomHistogram& h)
+{
+    int n = 0;
+    for (double c : h.count) n += c != 0.0;
+    return n;
+}
+
+struct BinCountCase {
+    const char* name;
+    double increment;
+    int valueBins;
+    int slopeBins;
+};
+
+class LomBinCountTest : public testing::TestWithParam<BinCountCase> {};
+
+TEST_P(LomBinCountTest, FollowsTheIncrement)
+{
+    const BinCountCase& c = GetParam();
+    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 5), 1.0, {{10.0, 0.01}}), c.increment);
+    EXPECT_EQ(r.valueBins, c.valueBins);
+    EXPECT_EQ(r.slopeBins, c.slopeBins);
+    EXPECT_EQ(r.logT.x.size(), static_cast<size_t>(c.valueBins));
+    EXPECT_EQ(r.slopeCHist.x.size(), static_cast<size_t>(c.slopeBins));
+    EXPECT_DOUBLE_EQ(r.logT.x.front(), -12.0 + c.increment / 2);
+    EXPECT_DOUBLE_EQ(r.slopeTHist.x.front(), -2.0 + r.slopeWidth / 2);
+    EXPECT_DOUBLE_EQ(r.slopeCHist.x.front(), 1.0 - r.slopeTHist.x.front());
+}
+
+const BinCountCase kBinCounts[] = {
+    {"Tenth", 0.1, 180, 180},
+    {"One", 1.0, 18, 18},
+    {"Two", 2.0, 9, 9},
+    {"NotDividingEighteen", 0.8, 22, 22},  // 22.5 rounds to even
+};
+INSTANTIATE_TEST_SUITE_P(Table, LomBinCountTest, testing::ValuesIn(kBinCounts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// One Voigt element R/(1 + j omega tau): y/omega = tau ReZ, so every local time
+// constant is tau and all T counts fall into the bin holding log10 tau.
+TEST(Lom, OneVoigtElementPutsAllTimeConstantsIntoOneBin)
+{
+    const double tau = std::pow(10.0, -3.05);
+    for (bool descending : {false, true}) {
+        MeasuredSpectrum s = voigtSpectrum(logOmegas(0.1, 1e5, 31), 0.0, {{250.0, tau}});
+        if (descending) s = reversed(s);
+        const LomResult r = runLom(s, 0.1);
+        // Differences of a nearly flat real part at the spectrum's ends cost digits.
+        for (double t : r.timeConstant) EXPECT_NEAR(t, tau, 1e-8 * tau);
+        EXPECT_EQ(total(r.logT), 31.0);
+        ASSERT_EQ(nonZeroBins(r.logT), 1);
+        for (size_t i = 0; i < r.logT.x.size(); ++i)
+            if (r.logT.count[i] != 0.0) {
+                EXPECT_NEAR(r.logT.x[i], -3.05, 1e-9);
+            }
+        for (double slope : r.slopeT) EXPECT_NEAR(slope, 0.0, 1e-6);
+    }
+}
+
+struct ValueCase {
+    const char* name;
+    double e;
+    int bin;         // expected single bin, or -1 for none
+    int secondBin;   // a second bin also counting it, or -1
+};
+
+class LomValueBinTest : public testing::TestWithParam<ValueCase> {};
+
+// inc = 0.1, K = 180: bin i covers (i 0.1 - 12, (i+1) 0.1 - 12], the end bins
+// take everything beyond them.
+TEST_P(LomValueBinTest, CountsByTheEdgeRules)
+{
+    const ValueCase& c = GetParam();
+    std::vector<double> count(180, 0.0);
+    countLogValue(c.e, 0.1, count);
+    for (int i = 0; i < 180; ++i) {
+        const double expected = (i == c.bin || i == c.secondBin) ? 1.0 : 0.0;
+        EXPECT_EQ(count[static_cast<size_t>(i)], expected) << "bin " << i;
+    }
+}
+
+const ValueCase kValues[] = {
+    {"FarBelow", -40.0, 0, -1},
+    {"FirstUpperEdge", 0.1 - 12.0, 0, -1},
+    {"OnAnInnerEdgeGoesLow", 5 * 0.1 - 12.0, 4, -1},
+    {"JustAboveAnInnerEdge", 5 * 0.1 - 12.0 + 1e-9, 5, -1},
+    {"Middle", -3.05, 89, -1},
+    {"FarAbove", 40.0, 179, -1},
+    // 6 - inc is the top edge of bin K-2 and the lower limit of bin K-1: both count it.
+    {"LastLowerEdge", 6.0 - 0.1, 178, 179},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LomValueBinTest, testing::ValuesIn(kValues),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LomSlopeBins, CountOnlySlopesBetweenMinusTwoAndTwo)
+{
+    const double r = 1.0 / 4.5;
+    std::vector<double> count(18, 0.0);
+    for (double s : {-2.5, 2.5, 10.0}) countSlope(s, r, count);
+    EXPECT_EQ(std::accumulate(count.begin(), count.end(), 0.0), 0.0);
+    countSlope(-2.0, r, count);
+    countSlope(2.0, r, count);
+    countSlope(0.0, r, count);
+    EXPECT_EQ(count.front(), 1.0);
+    EXPECT_EQ(count.back(), 1.0);
+    EXPECT_EQ(count[8], 1.0);  // 0 is the top edge of bin 8: (8r - 2, 9r - 2]
+}
+
+// Equal neighbouring frequencies and a flat real part leave derivatives undefined:
+// those points are left out, nothing is NaN.
+TEST(Lom, UndefinedLocalParametersAreLeftOut)
+{
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 12), 5.0, {{100.0, 1e-3}});
+    s.omega[6] = s.omega[4];  // point 5's central difference spans no frequency
+    s.re[9] = s.re[11];       // the last point's real part is flat: a = 0
+    s.re[10] = s.re[11];
+    const LomResult r = runLom(s, 0.1);
+    EXPECT_EQ(r.timeConstant[5], 0.0);
+    EXPECT_EQ(r.timeConstant[11], 0.0);
+    for (const auto* v : {&r.timeConstant, &r.resistance, &r.capacitance, &r.slopeT, &r.slopeR, &r.slopeC})
+        for (double x : *v) EXPECT_TRUE(std::isfinite(x));
+    EXPECT_LE(total(r.logT), 10.0);
+    EXPECT_EQ(r.slopeT[4], kLomSlopeNotFormed);  // its neighbour 5 has no T
+}
+
+struct FailureCase {
+    const char* name;
+    size_t points;
+    double increment;
+    const char* message;
+};
+
+class LomFailureTest : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(LomFailureTest, RaisesAClearMessage)
+{
+    const FailureCase& c = GetParam();
+    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, 4), 1.0, {{10.0, 0.01}});
+    s.resize(c.points);
+    try {
+        runLom(s, c.increment);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), c.message);
+    }
+}
+
+const FailureCase kFailures[] = {
+    {"Empty", 0, 0.1, "No data"},
+    {"OnePoint", 1, 0.1, "The LOM analysis needs at least 2 points"},
+    {"ZeroIncrement", 4, 0.0, "Invalid increment"},
+    {"NegativeIncrement", 4, -0.1, "Invalid increment"},
+    {"TinyIncrement", 4, 1e-9, "Invalid increment"},
+    {"LargeIncrement", 4, 3.0, "Invalid increment"},
+    {"NaNIncrement", 4, std::nan(""), "Invalid increment"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LomFailureTest, testing::ValuesIn(kFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Lom, IncrementTextRules)
+{
+    EXPECT_EQ(normaliseLomIncrementText("3"), "2");
+    EXPECT_EQ(normaliseLomIncrementText("abc"), "0.1");
+    EXPECT_EQ(normaliseLomIncrementText("0.25"), "0.25");
+    EXPECT_EQ(normaliseLomIncrementText("2"), "2");
+}
+
+std::vector<std::string> linesOf(const std::string& text)
+{
+    std::istringstream in(text);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(line);
+    return lines;
+}
+
+TEST(Lom, SaveDataOfEachChart)
+{
+    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 8), 1.0, {{10.0, 0.01}}), 1.0);
+    const auto t = linesOf(lomSaveData(r, LomChart::TimeConstants));
+    ASSERT_EQ(t.size(), 19u);
+    EXPECT_EQ(t[0], "Log(Tk) counts\r");
+    EXPECT_EQ(t[1].size(), 2u * 23 + 1 + 1);
+    EXPECT_EQ(linesOf(lomSaveData(r, LomChart::Resistances))[0], "Log(Rk) counts\r");
+    EXPECT_EQ(linesOf(lomSaveData(r, LomChart::Capacitances))[0], "Log(Ck) counts\r");
+    const auto s = linesOf(lomSaveData(r, LomChart::Slopes));
+    ASSERT_EQ(s.size(), 19u);
+    EXPECT_EQ(s[0], "Log(Tk) counts Log(Rk) counts Log(Ck) counts\r");
+    EXPECT_EQ(s[1].size(), 6u * 23 + 5 + 1);
+    // The fifth field is the mirrored position 1 - c of the first slope bin.
+    EXPECT_NEAR(std::stod(s[1].substr(4 * 24, 23)), 1.0 - (-2.0 + 0.5 / 4.5), 1e-13);
+    EXPECT_EQ(lomSaveData(LomResult{}, LomChart::Slopes), "");
+}
+
+}  // namespace
+}  // namespace quorv
