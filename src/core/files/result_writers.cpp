@@ -42,4 +42,24 @@ std::string parameterTableExport(const std::vector<std::vector<std::string>>& ro
     return out;
 }
 
+std::vector<ResultCells> resultCellsOf(const ParameterTable& table)
+{
+    std::vector<ResultCells> rows;
+    for (int r = 1; r < table.rowCount(); ++r)
+        rows.push_back({table.cell(r, ParameterTable::kResultColumn),
+                        table.cell(r, ParameterTable::kErrorColumn)});
+    return rows;
+}
+
+std::string parameterTableExport(const ParameterTable& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (int r = 1; r < table.rowCount(); ++r) {
+        std::vector<std::string> cells;
+        for (int c = 0; c < table.columnCount(); ++c) cells.push_back(table.cell(r, c));
+        rows.push_back(std::move(cells));
+    }
+    return parameterTableExport(rows, table.columnCount());
+}
+
 }  // namespace quorv

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "circuit/parameter_table.h"
+
 namespace quorv {
 
 // "Add Results To File": one line per fit, appended to a file the user made.
@@ -27,5 +29,9 @@ std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<doub
 // (simulation layout) the parameter and value cells only. A missing cell is empty.
 std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows,
                                  int columnCount);
+
+// The same, read from the table as it stands.
+std::vector<ResultCells> resultCellsOf(const ParameterTable& table);
+std::string parameterTableExport(const ParameterTable& table);
 
 }  // namespace quorv

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "files/data_reader.h"
+#include "files/spectrum_load.h"
 #include "support/constants.h"
 
 namespace quorv {
@@ -184,6 +185,27 @@ TEST(DfrImport, IgnoresTheFirstLineAndReadsTheVersion8Body)
         expectSpectrum(r.spectrum, {{1, 2, 3}, {4, 5, 6}});
     }
     EXPECT_FALSE(readDfrText("VERSION8.0\n").ok);
+}
+
+TEST(SpectrumLoad, ReplacesTheWholeSpectrumAndDropsWhatBelongedToTheOld)
+{
+    Workspace ws;
+    ws.setAside.resize(10);
+    ws.measured.resize(4);
+    ws.fragmentMode = true;
+    ws.fragmentLow = 3;
+    ws.fragmentHigh = 6;
+    ws.fitted.resize(4);
+    ws.weights.assign(10, 2.0);
+    DataReadResult r = readDataText("1\n100 50 1000\n");
+    ASSERT_TRUE(r.ok) << r.failure;
+    replaceMeasuredSpectrum(ws, r.spectrum);
+    expectSpectrum(ws.measured, {{1000, 100, 50}});
+    EXPECT_FALSE(ws.fragmentMode);
+    EXPECT_TRUE(ws.setAside.empty());
+    EXPECT_EQ(ws.fragmentLow, 0);
+    EXPECT_TRUE(ws.fitted.empty());
+    EXPECT_TRUE(ws.weights.empty());
 }
 
 }  // namespace

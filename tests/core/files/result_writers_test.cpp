@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "circuit/circuit.h"
+#include "circuit/circuit_expression.h"
 #include "files/result_writers.h"
 #include "files/text_file.h"
 #include "support/error.h"
@@ -36,6 +38,25 @@ TEST(ParameterTableExport, SimulationLayoutHasNoHeader)
     std::vector<std::vector<std::string>> rows = {{"R1", "100"}, {"C1"}};
     EXPECT_EQ(parameterTableExport(rows, 2), "R1 100\r\nC1 \r\n");
     EXPECT_EQ(parameterTableExport({}, 2), "");
+}
+
+TEST(ParameterTableExport, ReadsTheTableAsItStands)
+{
+    Circuit circuit;
+    circuit.replay("R*0-C-1-1*");
+    ParameterTable table;
+    table.toFitting();
+    table.rebuild(countKinds(circuit.expression()), 1);
+    table.setCell(2, ParameterTable::kResultColumn, "101.5");
+    table.setCell(2, ParameterTable::kErrorColumn, "0.25");
+    std::string text = parameterTableExport(table);
+    EXPECT_EQ(text.substr(0, 32), "   Param. Up. Low.  Res.  Err.\r\n");
+    EXPECT_NE(text.find("\r\n   R1 "), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 15), "  101.5  0.25\r\n");
+    std::vector<ResultCells> cells = resultCellsOf(table);
+    ASSERT_EQ(cells.size(), 2u);
+    EXPECT_EQ(resultsLine(cells, 0.5).substr(cells[0].result.size() + cells[0].error.size() + 2),
+              " 101.5 0.25 0.5\r\n");
 }
 
 class TempDir : public testing::Test {
