@@ -1,0 +1,60 @@
+#include <algorithm>
+#include <iomanip>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "args.h"
+#include "command.h"
+#include "files/data_reader.h"
+#include "support/constants.h"
+
+namespace quorv::cli {
+namespace {
+
+const char* const kHelp =
+    "Usage: quorv info FILE [--dfr]\n\n"
+    "Reads a spectrum data file as \"Open Data File\" does and prints the layout its\n"
+    "first line selects, the number of points and the frequency range. The layouts:\n"
+    "  spectrum file    the point count, then \"Z' -Z'' f\" per line (what Quorvane writes)\n"
+    "  VERSION8.0       Autolab 4.9, nine lines per point\n"
+    "  headed columns   a first line starting with \"f\", then \"f Z' Z''\" per line\n"
+    "  ZPLOT2 ASCII     a comment block with \"Data Points:\" and \"End Comments\"\n"
+    "  EXPLAIN          the ZCURVE table of a Gamry file\n"
+    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1.\n\n"
+    "  --dfr   read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n\n"
+    "Example:\n"
+    "  quorv info examples/voigt_rc.txt\n";
+
+void printFrequencyRange(std::ostream& out, const MeasuredSpectrum& s)
+{
+    if (s.empty()) {
+        out << "frequency range: none\n";
+        return;
+    }
+    auto [low, high] = std::minmax_element(s.omega.begin(), s.omega.end());
+    out << std::setprecision(10) << "frequency range: " << hertzFrequency(*low) << " Hz to "
+        << hertzFrequency(*high) << " Hz\n";
+}
+
+int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
+{
+    Args args(argv, {}, {"--dfr"});
+    if (args.positional().size() != 1) throw UsageError("info needs exactly one FILE");
+    const std::string& path = args.positional().front();
+    DataReadResult r = args.has("--dfr") ? readDfrFile(path) : readDataFile(path);
+    if (!r.ok) {
+        err << kInvalidDataFile << ": " << r.failure << '\n';
+        return kExitFailure;
+    }
+    out << "layout: " << (args.has("--dfr") ? ".dfr import" : layoutEntry(r.layout).name) << '\n'
+        << "points: " << r.spectrum.size() << '\n';
+    printFrequencyRange(out, r.spectrum);
+    return kExitOk;
+}
+
+const bool registered = registerCommand(
+    {"info", "show the layout, point count and frequency range of a data file", kHelp, runInfo});
+
+}  // namespace
+}  // namespace quorv::cli
