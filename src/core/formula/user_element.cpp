@@ -1,33 +1,54 @@
 #include "formula/user_element.h"
 
+#include <cmath>
+#include <span>
 #include <utility>
 
-namespace quorv {
-namespace {
+#include "formula/formula_translate.h"
 
-// The four texts the element evaluation answers itself.
-bool shortcut(const std::string& text, const double* params, size_t k, double& value)
+namespace quorv {
+
+UserElement::Formula::Formula(const std::string& text)
 {
-    if (text == "0") value = 0.0;
-    else if (text == "1") value = 1.0;
-    else if (text == "P1" && k >= 1) value = params[0];
-    else if (text == "-P1" && k >= 1) value = -params[0];
-    else return false;
+    std::string translated = translateFormula(text);
+    compiled = CompiledFormula(translated);
+    if (translated == "0") shortcut = Shortcut::Zero;
+    else if (translated == "1") shortcut = Shortcut::One;
+    else if (translated == "P1") shortcut = Shortcut::FirstParameter;
+    else if (translated == "-P1") shortcut = Shortcut::MinusFirstParameter;
+}
+
+bool UserElement::Formula::evaluate(const double* params, size_t k, double omega, double& value) const
+{
+    switch (shortcut) {
+    case Shortcut::Zero: value = 0.0; return true;
+    case Shortcut::One: value = 1.0; return true;
+    case Shortcut::FirstParameter:
+    case Shortcut::MinusFirstParameter:
+        // Without a parameter the text goes to the engine, which reports it.
+        if (k >= 1) {
+            value = shortcut == Shortcut::FirstParameter ? params[0] : -params[0];
+            return true;
+        }
+        break;
+    case Shortcut::None: break;
+    }
+    FormulaResult result = compiled.evaluate(std::span<const double>(params, k), omega);
+    if (!result.ok()) return false;
+    double stored = static_cast<double>(result.value);
+    if (std::isinf(stored)) return false;  // beyond the double range: an overflow of the formula
+    value = stored;
     return true;
 }
 
-}  // namespace
-
 UserElement::UserElement(std::string reFormula, std::string negImFormula)
-    : reFormula_(std::move(reFormula)), negImFormula_(std::move(negImFormula))
+    : reFormula_(std::move(reFormula)), negImFormula_(std::move(negImFormula)), re_(reFormula_), negIm_(negImFormula_)
 {
 }
 
-bool UserElement::evaluate(const double* params, size_t k, double /*omega*/, double& re,
-                           double& negIm) const
+bool UserElement::evaluate(const double* params, size_t k, double omega, double& re, double& negIm) const
 {
-    // Until the formula engine is wired in, only the shortcut texts evaluate.
-    return shortcut(reFormula_, params, k, re) && shortcut(negImFormula_, params, k, negIm);
+    return re_.evaluate(params, k, omega, re) && negIm_.evaluate(params, k, omega, negIm);
 }
 
 }  // namespace quorv
