@@ -18,7 +18,9 @@ ProjectData projectFromWorkspace(const Workspace& ws);
 // rebuilds the table in the mode's layout and fills it from the file, ticking the
 // fix flags of a fitting-layout table. Fragmentary analysis is left inactive with
 // the whole spectrum as the measured one: when data.fragment is set the window
-// starts it with those bounds.
+// starts it (FragmentSelection::start, then moveLower to data.fragment->start and
+// moveUpper to data.fragment->end) and records the bounds as those of the last
+// fit (ws.fragmentLow, ws.fragmentHigh).
 void applyProject(Workspace& ws, const ProjectData& data);
 
 }  // namespace quorv

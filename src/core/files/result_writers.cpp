@@ -1,5 +1,7 @@
 #include "files/result_writers.h"
 
+#include <optional>
+
 #include "files/spectrum_writer.h"
 #include "text/number_format.h"
 
@@ -49,6 +51,13 @@ std::vector<ResultCells> resultCellsOf(const ParameterTable& table)
         rows.push_back({table.cell(r, ParameterTable::kResultColumn),
                         table.cell(r, ParameterTable::kErrorColumn)});
     return rows;
+}
+
+std::string resultsLine(const ParameterTable& table, const FitRecord& lastFit, char decimalSeparator)
+{
+    std::optional<double> statistic;
+    if (lastFit.made) statistic = referenceStatistic(lastFit.statistics, lastFit.weighting);
+    return resultsLine(resultCellsOf(table), statistic, decimalSeparator);
 }
 
 std::string parameterTableExport(const ParameterTable& table)

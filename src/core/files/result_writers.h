@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "circuit/parameter_table.h"
+#include "fitting/fit_driver.h"
 
 namespace quorv {
 
@@ -30,8 +31,12 @@ std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<doub
 std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows,
                                  int columnCount);
 
-// The same, read from the table as it stands.
+// The same, read from the table as it stands; the statistic is the one of the last
+// fit's weighting mode (Q_c/(N-P) unweighted, Q_p/(N-P) parametric, Q_a/(N-P) for
+// amplitude and customized), absent when no fit has been made.
 std::vector<ResultCells> resultCellsOf(const ParameterTable& table);
+std::string resultsLine(const ParameterTable& table, const FitRecord& lastFit,
+                        char decimalSeparator = '.');
 std::string parameterTableExport(const ParameterTable& table);
 
 }  // namespace quorv

@@ -59,6 +59,31 @@ TEST(ParameterTableExport, ReadsTheTableAsItStands)
               " 101.5 0.25 0.5\r\n");
 }
 
+// The statistic follows the weighting mode of the last fit.
+TEST(ResultsLine, TakesTheStatisticOfTheLastFitsWeighting)
+{
+    Circuit circuit;
+    circuit.replay("R*0-C-1-1*");
+    ParameterTable table;
+    table.toFitting();
+    table.rebuild(countKinds(circuit.expression()), 1);
+    for (int r = 1; r <= 2; ++r) {
+        table.setCell(r, ParameterTable::kResultColumn, "r" + std::to_string(r));
+        table.setCell(r, ParameterTable::kErrorColumn, "e" + std::to_string(r));
+    }
+    FitRecord fit;
+    EXPECT_EQ(resultsLine(table, fit), " r1 e1 r2 e2\r\n");
+    fit.made = true;
+    fit.statistics = {1.5, 2.0, 3.0, 4.5, 0.0012};  // complex, imaginary, real, parametric, amplitude
+    const std::pair<Weighting, const char*> kCases[] = {
+        {Weighting::Unweighted, " 1.5"}, {Weighting::Amplitude, " 0.0012"},
+        {Weighting::Parametric, " 4.5"}, {Weighting::Customized, " 0.0012"}};
+    for (const auto& [weighting, statistic] : kCases) {
+        fit.weighting = weighting;
+        EXPECT_EQ(resultsLine(table, fit), std::string(" r1 e1 r2 e2") + statistic + "\r\n");
+    }
+}
+
 class TempDir : public testing::Test {
 protected:
     void SetUp() override
