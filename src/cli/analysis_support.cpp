@@ -4,7 +4,6 @@
 
 #include "files/data_reader.h"
 #include "files/text_file.h"
-#include "text/number_parse.h"
 
 namespace quorv::cli {
 
@@ -21,17 +20,6 @@ void emitResult(const Args& args, std::ostream& out, const std::string& text)
         return;
     }
     out << text;
-}
-
-std::vector<double> parseNumberList(const std::string& text, const char* message)
-{
-    std::vector<double> values;
-    for (const std::string& item : splitList(text)) {
-        auto v = parseReal(item);
-        if (!v) throw Error(message);
-        values.push_back(*v);
-    }
-    return values;
 }
 
 void noteUndefinedResiduals(std::ostream& err, size_t count)

@@ -16,10 +16,6 @@ MeasuredSpectrum loadAnalysisInput(const Args& args, const char* command);
 // Writes text to the file named by -o, or to out when there is none.
 void emitResult(const Args& args, std::ostream& out, const std::string& text);
 
-// The numbers of a comma-separated list, or an error with the given message when
-// one of them is not a number.
-std::vector<double> parseNumberList(const std::string& text, const char* message);
-
 // A note on standard error when relative residuals were written as 0 because the
 // measured value was 0.
 void noteUndefinedResiduals(std::ostream& err, size_t count);

@@ -49,8 +49,7 @@ void subtractOneElement(MeasuredSpectrum& spectrum, const Args& args, Connection
     const std::vector<std::string> items = splitList(args.valueOr("--values", ""));
     if (items.size() != spec.valueCount)
         throw UsageError("--values needs " + std::to_string(spec.valueCount) + " value(s) for " + name);
-    subtractElement(spectrum, *element, parseNumberList(*args.value("--values"), kInvalidNumericInputMessage),
-                    connection);
+    subtractElement(spectrum, *element, readSubtractionValues(*element, items), connection);
 }
 
 void subtractAssembledCircuit(MeasuredSpectrum& spectrum, const Args& args, Connection connection)

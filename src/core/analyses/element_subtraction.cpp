@@ -5,6 +5,7 @@
 
 #include "circuit/element_impedance.h"
 #include "support/error.h"
+#include "text/number_parse.h"
 
 namespace quorv {
 namespace {
@@ -70,6 +71,18 @@ std::optional<SubtractableElement> subtractableElementFromName(std::string_view 
 const SubtractableElementSpec& subtractableElementSpec(SubtractableElement element)
 {
     return kElements[static_cast<size_t>(element)];
+}
+
+std::vector<double> readSubtractionValues(SubtractableElement element, std::span<const std::string> texts)
+{
+    if (texts.size() != subtractableElementSpec(element).valueCount) throw Error(kInvalidNumericInputMessage);
+    std::vector<double> values;
+    for (const std::string& text : texts) {
+        const auto v = parseReal(text);
+        if (!v) throw Error(kInvalidNumericInputMessage);
+        values.push_back(*v);
+    }
+    return values;
 }
 
 Impedance subtractedElementImpedance(SubtractableElement element, std::span<const double> values, double omega)

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +32,10 @@ struct SubtractableElementSpec {
 const std::array<SubtractableElementSpec, 8>& subtractableElements();
 std::optional<SubtractableElement> subtractableElementFromName(std::string_view name);
 const SubtractableElementSpec& subtractableElementSpec(SubtractableElement element);
+
+// The values typed into the element's edit boxes, in reading order; raises
+// "Invalid numeric input" when one is not a number or the count does not match.
+std::vector<double> readSubtractionValues(SubtractableElement element, std::span<const std::string> texts);
 
 // The element's impedance at omega as the subtraction uses it.
 Impedance subtractedElementImpedance(SubtractableElement element, std::span<const double> values, double omega);

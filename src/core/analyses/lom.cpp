@@ -149,6 +149,8 @@ std::string normaliseLomIncrementText(std::string_view text)
 
 LomResult runLom(const MeasuredSpectrum& spectrum, double increment)
 {
+    // "Recalculate" reports missing data before it reads the increment.
+    if (spectrum.empty()) throw Error(kNoDataMessage);
     validateIncrement(increment);
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 2, "The LOM analysis");

@@ -189,6 +189,20 @@ TEST(SubtractableElements, DialogListInOrderWithPlaceholders)
     EXPECT_FALSE(subtractableElementFromName("P"));
 }
 
+TEST(SubtractableElements, ValuesAreReadStrictly)
+{
+    const std::vector<std::string> cpe{"2e-5", "0.9"};
+    EXPECT_EQ(readSubtractionValues(SubtractableElement::CPE, cpe), (std::vector<double>{2e-5, 0.9}));
+    for (const std::vector<std::string>& bad : {std::vector<std::string>{"P", "n"}, {"2e-5"}, {"2e-5", "0.9 "}}) {
+        try {
+            readSubtractionValues(SubtractableElement::CPE, bad);
+            FAIL() << "no error";
+        } catch (const Error& e) {
+            EXPECT_STREQ(e.what(), "Invalid numeric input");
+        }
+    }
+}
+
 TEST(MultiplyAndNormalise, ScaleEveryPoint)
 {
     MeasuredSpectrum s{{1.0, 2.0, 3.0}, {200.0, 30.0, -40.0}, {0.0, 40.0, 30.0}};
