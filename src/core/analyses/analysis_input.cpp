@@ -9,7 +9,7 @@ namespace quorv {
 
 void requireAnalysableSpectrum(const MeasuredSpectrum& spectrum)
 {
-    if (spectrum.empty()) throw Error(kNoDataMessage);
+    if (spectrum.empty()) throw Error(kNoMeasuredDataMessage);
     for (size_t i = 0; i < spectrum.size(); ++i) {
         if (!std::isfinite(spectrum.omega[i]) || !std::isfinite(spectrum.re[i]) ||
             !std::isfinite(spectrum.negIm[i]))

@@ -7,7 +7,7 @@
 namespace quorv {
 
 // Shown when an analysis is asked for without a measured spectrum.
-inline constexpr const char* kNoDataMessage = "No data";
+inline constexpr const char* kNoMeasuredDataMessage = "No data";
 
 // Raises "No data" for an empty spectrum, and a clear message when a value is not
 // finite or a frequency is zero or negative: every analysis takes logarithms of

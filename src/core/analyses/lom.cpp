@@ -150,7 +150,7 @@ std::string normaliseLomIncrementText(std::string_view text)
 LomResult runLom(const MeasuredSpectrum& spectrum, double increment)
 {
     // "Recalculate" reports missing data before it reads the increment.
-    if (spectrum.empty()) throw Error(kNoDataMessage);
+    if (spectrum.empty()) throw Error(kNoMeasuredDataMessage);
     validateIncrement(increment);
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 2, "The LOM analysis");
