@@ -56,6 +56,8 @@ public:
     using CaptionMeasure = std::function<int(const std::string&)>;
 
     explicit BoardLayout(CaptionMeasure measure = {});
+    // The window sets its font metrics once, before the first element is placed.
+    void setCaptionMeasure(CaptionMeasure measure) { measure_ = std::move(measure); }
 
     void placeFirst(const std::string& caption);
     void placeSeries(int clicked, const std::string& caption);

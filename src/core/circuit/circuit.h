@@ -35,6 +35,7 @@ public:
     const std::string& expression() const { return expression_; }
     const std::vector<PlacedElement>& elements() const { return elements_; }
     const BoardLayout& board() const { return board_; }
+    void setCaptionMeasure(BoardLayout::CaptionMeasure measure) { board_.setCaptionMeasure(std::move(measure)); }
     size_t elementTotal() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }
     bool ready() const { return elements_.size() >= 2; }

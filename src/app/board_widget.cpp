@@ -1,0 +1,95 @@
+#include "board_widget.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "circuit/circuit.h"
+
+namespace quorv::app {
+namespace {
+
+QRect toQt(const BoardRect& r) { return QRect(r.left, r.top, r.width, r.height); }
+
+// The clickable area over the start line is taller than the 2-pixel line itself.
+QRect startArea()
+{
+    const BoardRect& line = BoardLayout::kStartLine;
+    return QRect(line.left - 2, line.top - 10, line.width + 30, 22);
+}
+
+}  // namespace
+
+BoardWidget::BoardWidget(const Circuit& circuit, QWidget* parent) : QWidget(parent), circuit_(circuit)
+{
+    setObjectName("Board");
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    refresh();
+}
+
+QFont BoardWidget::captionFont() const
+{
+    QFont f = font();
+    f.setBold(true);
+    return f;
+}
+
+int BoardWidget::captionWidth(const QString& caption) const
+{
+    return QFontMetrics(captionFont()).horizontalAdvance(caption) + 2;
+}
+
+void BoardWidget::refresh()
+{
+    const BoardLayout& b = circuit_.board();
+    setMinimumSize(b.scrollWidth(), b.scrollHeight());
+    resize(std::max(width(), b.scrollWidth()), std::max(height(), b.scrollHeight()));
+    update();
+}
+
+QRect BoardWidget::objectRect(int element) const
+{
+    if (element < 0) return startArea();
+    return toQt(circuit_.board().captions().at(static_cast<size_t>(element)).rect);
+}
+
+void BoardWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const BoardLayout& b = circuit_.board();
+    if (circuit_.empty()) {
+        painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
+        painter.setPen(QColor(0, 0, 128));
+        painter.drawText(QPoint(BoardLayout::kStartLine.right() + 12, BoardLayout::kStartLine.top + 5),
+                         tr("Click here to start assembling"));
+        return;
+    }
+    // The incoming wire from the start line to the first element.
+    painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
+    for (const BoardWire& w : b.wires()) painter.fillRect(toQt(w.rect), w.kind == WireKind::Marker ? Qt::red : Qt::black);
+    painter.setFont(captionFont());
+    painter.setPen(Qt::black);
+    for (const BoardCaption& c : b.captions())
+        painter.drawText(toQt(c.rect).adjusted(0, -2, 0, 4), Qt::AlignCenter, QString::fromStdString(c.text));
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    int element = -2;
+    if (circuit_.empty()) {
+        if (startArea().contains(p)) element = -1;
+    } else if (auto hit = circuit_.board().elementAt(p.x(), p.y())) {
+        element = *hit;
+    } else {
+        // A generous hit area: the caption's rectangle grown by a few pixels.
+        for (size_t i = 0; i < circuit_.board().captions().size(); ++i)
+            if (objectRect(static_cast<int>(i)).adjusted(-4, -4, 4, 4).contains(p)) element = static_cast<int>(i);
+    }
+    if (element == -2) return;
+    emit objectClicked(element, mapToGlobal(objectRect(element).topLeft()));
+}
+
+}  // namespace quorv::app

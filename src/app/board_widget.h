@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+namespace quorv {
+class Circuit;
+}
+
+namespace quorv::app {
+
+// Draws the circuit board from the core layout model: leads, markers, connectors,
+// bridging wires and bold captions, or the start line with its hint while the
+// board is empty. A click on a caption or on the start line is reported with the
+// element number (-1 for the start line) and the screen position of the object's
+// top-left corner, where the popup menus open.
+class BoardWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit BoardWidget(const Circuit& circuit, QWidget* parent = nullptr);
+
+    // Font metrics of the bold captions, for the layout model.
+    int captionWidth(const QString& caption) const;
+    // Re-reads the layout's scroll range and repaints.
+    void refresh();
+    // The clickable rectangle of an element's caption (of the start line for -1).
+    QRect objectRect(int element) const;
+
+signals:
+    void objectClicked(int element, QPoint globalTopLeft);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QFont captionFont() const;
+
+    const Circuit& circuit_;
+};
+
+}  // namespace quorv::app

@@ -1,0 +1,103 @@
+#include "impedance_chart.h"
+
+#include <QVBoxLayout>
+#include <qcustomplot.h>
+
+namespace quorv::app {
+
+ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this))
+{
+    setObjectName("Chart1");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plot_);
+    QFont labelFont = font();
+    labelFont.setPointSize(labelFont.pointSize() + 1);
+    for (QCPAxis* axis : {plot_->xAxis, plot_->yAxis}) {
+        axis->setLabelFont(labelFont);
+        axis->setNumberFormat("gb");
+    }
+
+    const char* names[] = {"Series1", "Series2", "Series3", "Series4", "Series5"};
+    for (int i = 0; i < 5; ++i) {
+        curves_[i] = new QCPCurve(plot_->xAxis, plot_->yAxis);
+        curves_[i]->setName(names[i]);
+    }
+    curve(Series::Measured)->setLineStyle(QCPCurve::lsNone);
+    curve(Series::Measured)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, QColor(200, 30, 30), 6));
+    curve(Series::Fitted)->setPen(QPen(QColor(20, 120, 20), 2));
+    curve(Series::Simulated)->setLineStyle(QCPCurve::lsNone);
+    curve(Series::Simulated)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::blue, Qt::blue, 4));
+    curve(Series::LowerMarker)->setLineStyle(QCPCurve::lsNone);
+    curve(Series::LowerMarker)->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 128, 0), QColor(0, 255, 0), 8));
+    curve(Series::UpperMarker)->setLineStyle(QCPCurve::lsNone);
+    curve(Series::UpperMarker)->setScatterStyle(
+        QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 64, 64), QColor(85, 170, 170), 8));
+    setRepresentation(Representation::Nyquist);
+}
+
+QCPCurve* ImpedanceChart::curve(Series series) const { return curves_[static_cast<int>(series)]; }
+
+void ImpedanceChart::setPoints(Series series, const PlotPoints& points)
+{
+    QVector<double> x(static_cast<qsizetype>(points.size())), y(static_cast<qsizetype>(points.size()));
+    for (size_t i = 0; i < points.size(); ++i) {
+        x[static_cast<qsizetype>(i)] = points.x[i];
+        y[static_cast<qsizetype>(i)] = points.y[i];
+    }
+    curve(series)->setData(x, y);
+}
+
+void ImpedanceChart::clear(Series series) { curve(series)->data()->clear(); }
+
+bool ImpedanceChart::hasPoints(Series series) const { return !curve(series)->data()->isEmpty(); }
+
+int ImpedanceChart::pointCount(Series series) const { return curve(series)->data()->size(); }
+
+void ImpedanceChart::setAxisTitles(const QString& left, const QString& bottom)
+{
+    plot_->yAxis->setLabel(left);
+    plot_->xAxis->setLabel(bottom);
+}
+
+void ImpedanceChart::setBottomLogarithmic(bool on)
+{
+    plot_->xAxis->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
+    if (on) plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
+    else plot_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+}
+
+void ImpedanceChart::setRepresentation(Representation representation)
+{
+    const RepresentationAxes& axes = representationAxes(representation);
+    setAxisTitles(axes.leftTitle, axes.bottomTitle);
+    setBottomLogarithmic(axes.bottomLog);
+}
+
+void ImpedanceChart::rescale()
+{
+    bool any = false;
+    for (QCPCurve* c : curves_) any = any || !c->data()->isEmpty();
+    if (!any) {
+        plot_->xAxis->setRange(plot_->xAxis->scaleType() == QCPAxis::stLogarithmic ? QCPRange(0.01, 100000) : QCPRange(0, 1));
+        plot_->yAxis->setRange(0, 1);
+        return;
+    }
+    plot_->rescaleAxes(true);
+    if (plot_->xAxis->scaleType() == QCPAxis::stLinear) plot_->xAxis->scaleRange(1.08);
+    plot_->yAxis->scaleRange(1.08);
+}
+
+void ImpedanceChart::setLeftRange(double min, double max) { plot_->yAxis->setRange(min, max); }
+
+void ImpedanceChart::setBottomRange(double min, double max) { plot_->xAxis->setRange(min, max); }
+
+std::pair<double, double> ImpedanceChart::leftRange() const
+{
+    return {plot_->yAxis->range().lower, plot_->yAxis->range().upper};
+}
+
+void ImpedanceChart::replot() { plot_->replot(); }
+
+}  // namespace quorv::app

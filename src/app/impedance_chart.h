@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+
+#include "analyses/representations.h"
+
+class QCustomPlot;
+class QCPCurve;
+
+namespace quorv::app {
+
+// The main impedance chart: measured points (Series1), the fitted line (Series2),
+// simulated points (Series3) and the two fragment markers, in one of the three
+// representations. Curves keep the stored point order, so a Nyquist line is drawn
+// point after point rather than sorted by x.
+class ImpedanceChart : public QWidget {
+    Q_OBJECT
+public:
+    explicit ImpedanceChart(QWidget* parent = nullptr);
+
+    enum class Series { Measured, Fitted, Simulated, LowerMarker, UpperMarker };
+
+    void setPoints(Series series, const PlotPoints& points);
+    void clear(Series series);
+    bool hasPoints(Series series) const;
+    int pointCount(Series series) const;
+
+    // Axis titles and scales of a representation, then a fresh scaling.
+    void setRepresentation(Representation representation);
+    void setAxisTitles(const QString& left, const QString& bottom);
+    void setBottomLogarithmic(bool on);
+    // Automatic scaling of both axes to the drawn points (with a small margin).
+    void rescale();
+    void setLeftRange(double min, double max);
+    void setBottomRange(double min, double max);
+    std::pair<double, double> leftRange() const;
+    void replot();
+
+    QCustomPlot* plot() const { return plot_; }
+
+private:
+    QCPCurve* curve(Series series) const;
+
+    QCustomPlot* plot_;
+    QCPCurve* curves_[5];
+};
+
+}  // namespace quorv::app

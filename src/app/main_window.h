@@ -1,0 +1,177 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "analyses/representations.h"
+#include "circuit/circuit.h"
+#include "command_availability.h"
+#include "fitting/fit_driver.h"
+#include "user_dialogs.h"
+#include "workspace/workspace.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTabWidget;
+class QTableView;
+
+namespace quorv::app {
+
+class BoardWidget;
+class ImpedanceChart;
+class ParameterTableModel;
+
+// The main window: menus, tool bar, circuit board, parameter table, settings
+// pages, the impedance chart and the statistics box over one workspace. Each
+// command is one handler named after its control; the handlers of one feature
+// live in their own file (main_window_<feature>.cpp). Command availability goes
+// through CommandAvailability only.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Workspace& workspace() { return ws_; }
+    const FitRecord& fitRecord() const { return fitRecord_; }
+    CommandAvailability& availability() { return availability_; }
+    ImpedanceChart* chart() const { return chart_; }
+    // Runs the command-line load of the first argument (at the end of start-up).
+    void Button26Click(const QStringList& arguments);
+
+    // Board commands, public so that tests can drive them as clicks would.
+    void Shape1MouseDown(int element);
+    void Se1Click();
+    void N1Click();
+    void placeElement(ElementKind kind);
+    void editElementTo(ElementKind kind);
+
+public slots:
+    void Button2Click();
+    void OpenProject1Click();
+    void SaveProject1Click();
+    void SaveSpectrum1Click();
+    void Savefittedspectrum1Click();
+    void Savesimulatedspectrum1Click();
+    void Saveresultstofile1Click();
+    void ExporttoASCII1Click();
+    void SavePath1Click();
+    void Clearall1Click();
+    void EditElement1Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void SimulateModel1Click();
+    void Button3Click();
+    void StopButtonClick();
+    void SpeedButton12Click();
+    void ImZReZ1Click();
+    void ZFreq1Click();
+    void ThetaFreq1Click();
+    void Clear1Click();
+    void ClearExperimentalCurve1Click();
+    void ClearFittedCurve1Click();
+    void ClearSimulatedCurve1Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Construction, in main_window.cpp.
+    void createActions();
+    void createMenus();
+    void createToolBar();
+    QWidget* createLeftPanel();
+    QWidget* createRightPanel();
+    QWidget* createFittingPage();
+    QWidget* createSimulationPage();
+    QWidget* createUserElementPage();
+    void createPopupMenus();
+    void FormCreate();
+    QAction* action(const char* name, const QString& caption, void (MainWindow::*handler)() = nullptr);
+    void registerCommands();
+
+    // Helpers shared by the features.
+    AvailabilityContext context() const;
+    void runCommand(const std::function<void()>& command);
+    void syncSettingsFromWidgets();
+    void syncWidgetsFromSettings();
+    void refreshTable();
+    void refreshCircuitCommands();
+    void rememberDirectoryOf(const QString& file);
+    QString rememberedDirectory() const;
+    bool writeTextFile(const QString& path, const std::string& text, bool append = false);
+    void finishDataLoad(bool measuredChanged);
+    void showStatisticsBox();
+    void setDeviationWarning(bool visible);
+    void redraw(Representation representation);
+    void afterSeriesChanged();
+    void setFittingWindowState(bool on);
+    void selectMode(WorkMode mode);
+    void setAlgorithmText(const QString& text);
+    char decimalSeparator() const;
+    void statusBar_message(const QString& text);
+
+    Workspace ws_;
+    FitRecord fitRecord_;
+    std::unique_ptr<UserDialogs> dialogs_;
+    CommandAvailability availability_;
+    Representation representation_ = Representation::Nyquist;
+    size_t clickedElement_ = 0;
+    InsertionMode insertionMode_ = InsertionMode::Series;
+    FitControl* runningFit_ = nullptr;
+    bool fitting_ = false;
+    bool closeAfterFit_ = false;
+
+    BoardWidget* board_ = nullptr;
+    QScrollArea* scrollBox_ = nullptr;
+    QTableView* grid_ = nullptr;
+    ParameterTableModel* tableModel_ = nullptr;
+    QWidget* panel3_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* label7_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QWidget* fittingPage_ = nullptr;
+    QWidget* simulationPage_ = nullptr;
+    QWidget* userPage_ = nullptr;
+    QComboBox* algorithm_ = nullptr;
+    QLineEdit* iterations_ = nullptr;
+    QLineEdit* iterationsPowell_ = nullptr;
+    QRadioButton* weighting_[4] = {};
+    QGroupBox* functionGroup_ = nullptr;
+    QGroupBox* algorithmGroup_ = nullptr;
+    QGroupBox* iterationsGroup_ = nullptr;
+    QGroupBox* modeGroup_ = nullptr;
+    QRadioButton* fittingMode_ = nullptr;
+    QRadioButton* simulationMode_ = nullptr;
+    QLineEdit* simFrom_ = nullptr;
+    QLineEdit* simTo_ = nullptr;
+    QLineEdit* simPoints_ = nullptr;
+    QLineEdit* reFormula_ = nullptr;
+    QLineEdit* imFormula_ = nullptr;
+    QComboBox* uCount_ = nullptr;
+    ImpedanceChart* chart_ = nullptr;
+    QPlainTextEdit* memo1_ = nullptr;
+    QLabel* label36_ = nullptr;
+    QLabel* label37_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* pointInfo_ = nullptr;
+    QMenu* popupMenu1_ = nullptr;
+    QMenu* popupMenu2_ = nullptr;
+    QMenu* popupMenu5_ = nullptr;
+};
+
+}  // namespace quorv::app

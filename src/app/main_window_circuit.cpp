@@ -1,0 +1,183 @@
+// Board, circuit and mode commands of the main window.
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTabWidget>
+
+#include "board_widget.h"
+#include "impedance_chart.h"
+#include "main_window.h"
+#include "text/number_parse.h"
+
+namespace quorv::app {
+
+void MainWindow::Shape1MouseDown(int element)
+{
+    if (ws_.circuit.empty()) {
+        if (element != -1) return;
+        insertionMode_ = InsertionMode::Series;
+        if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(-1).topLeft()));
+        return;
+    }
+    if (element < 0) return;
+    clickedElement_ = static_cast<size_t>(element);
+    if (isVisible()) popupMenu1_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
+}
+
+void MainWindow::Se1Click()
+{
+    insertionMode_ = InsertionMode::Series;
+    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+}
+
+void MainWindow::N1Click()
+{
+    insertionMode_ = InsertionMode::Parallel;
+    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+}
+
+void MainWindow::placeElement(ElementKind kind)
+{
+    const bool first = ws_.circuit.empty();
+    ws_.circuit.place(kind, clickedElement_, insertionMode_);
+    board_->refresh();
+    if (first) availability_.firstElementPlaced();
+    availability_.elementPlaced();
+    if (kind == ElementKind::U) {
+        availability_.userElementPlaced();
+        pages_->setCurrentWidget(userPage_);
+        setAlgorithmText("LevMarq");
+    }
+    refreshCircuitCommands();
+}
+
+void MainWindow::EditElement1Click()
+{
+    if (isVisible()) popupMenu5_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+}
+
+void MainWindow::editElementTo(ElementKind kind)
+{
+    if (clickedElement_ >= ws_.circuit.elementTotal()) return;
+    const std::string edited = Circuit::editedCode(ws_.circuit.code(), clickedElement_, elementSpec(kind).letter);
+    if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
+        ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
+        return;
+    Clearall1Click();
+    try {
+        ws_.circuit.replay(edited);
+    } catch (...) {
+        board_->refresh();
+        throw;
+    }
+    board_->refresh();
+    if (!ws_.circuit.empty()) {
+        availability_.firstElementPlaced();
+        availability_.elementPlaced();
+    }
+    if (ws_.circuit.hasUserElement()) {
+        availability_.userElementPlaced();
+        pages_->setCurrentWidget(userPage_);
+        setAlgorithmText("LevMarq");
+    }
+    refreshCircuitCommands();
+}
+
+void MainWindow::Clearall1Click()
+{
+    chart_->clear(ImpedanceChart::Series::Fitted);
+    chart_->clear(ImpedanceChart::Series::Simulated);
+    ws_.fitted.clear();
+    ws_.simulated.clear();
+    afterSeriesChanged();
+    const WorkMode wanted = ws_.measuredPresent() ? WorkMode::Fitting : WorkMode::Simulation;
+    if (wanted != ws_.mode) selectMode(wanted);
+    ws_.circuit.clear();
+    ws_.plan.reset();
+    board_->refresh();
+    availability_.clearModel();
+    ws_.table.clear();
+    refreshTable();
+    ws_.autoScale = true;
+    chart_->rescale();
+    chart_->replot();
+    memo1_->clear();
+    setDeviationWarning(false);
+}
+
+void MainWindow::refreshCircuitCommands()
+{
+    if (!ws_.circuitReady()) return;
+    syncSettingsFromWidgets();
+    rebuildCircuitModel(ws_);
+    uCount_->blockSignals(true);
+    uCount_->setCurrentText(QString::fromStdString(ws_.settings.uCount));
+    uCount_->blockSignals(false);
+    refreshTable();
+    availability_.circuitReady(context());
+}
+
+void MainWindow::ComboBox1Change()
+{
+    if (!ws_.circuit.hasUserElement()) return;
+    syncSettingsFromWidgets();
+    auto k = parseInteger(ws_.settings.uCount);
+    if (!k || *k <= 0) {
+        const QSignalBlocker block(uCount_);
+        uCount_->setCurrentText("1");
+    }
+    refreshCircuitCommands();
+}
+
+void MainWindow::selectMode(WorkMode mode)
+{
+    if (mode == WorkMode::Fitting) {
+        fittingMode_->setChecked(true);
+        RadioButton4Click();
+    } else {
+        simulationMode_->setChecked(true);
+        RadioButton5Click();
+    }
+}
+
+void MainWindow::RadioButton5Click()
+{
+    ws_.mode = WorkMode::Simulation;
+    simulationMode_->setChecked(true);
+    ws_.table.toSimulation();
+    refreshTable();
+    availability_.toSimulation(context(), ws_.table.rowCount() > 2);
+    label6_->hide();
+    label7_->show();
+    for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_})
+        w->setStyleSheet("color: grey");
+    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: grey }");
+    pages_->setCurrentWidget(simulationPage_);
+    for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(true);
+}
+
+void MainWindow::RadioButton4Click()
+{
+    ws_.mode = WorkMode::Fitting;
+    fittingMode_->setChecked(true);
+    ws_.table.toFitting();
+    label6_->show();
+    label7_->hide();
+    availability_.toFitting(context());
+    refreshCircuitCommands();
+    ws_.table.restoreSavedInitialValues();
+    refreshTable();
+    for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_}) w->setStyleSheet({});
+    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
+    pages_->setCurrentWidget(fittingPage_);
+    for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
+    if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
+        availability_.set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
+}
+
+}  // namespace quorv::app

@@ -1,0 +1,204 @@
+// File commands of the main window: data files, projects, spectra and results.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSettings>
+#include <algorithm>
+
+#include "board_widget.h"
+#include "files/command_line_load.h"
+#include "files/data_reader.h"
+#include "files/project_file.h"
+#include "files/project_workspace.h"
+#include "files/result_writers.h"
+#include "files/spectrum_writer.h"
+#include "impedance_chart.h"
+#include "main_window.h"
+#include "support/error.h"
+
+namespace quorv::app {
+namespace {
+
+const char* const kTextFilter = "Text File (*.txt)";
+const char* const kProjectFilter = "Quorvane Project (*.qvp)";
+
+bool allEqual(const std::vector<double>& v)
+{
+    return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
+}
+
+}  // namespace
+
+bool MainWindow::writeTextFile(const QString& path, const std::string& text, bool append)
+{
+    QFile file(path);
+    QIODevice::OpenMode mode = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
+    if (!file.open(mode)) throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
+        throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    return true;
+}
+
+void MainWindow::finishDataLoad(bool measuredChanged)
+{
+    availability_.dataLoaded(context());
+    // Axis rule: a spectrum whose Z' or -Z'' values are all equal cannot scale itself.
+    ws_.autoScale = true;
+    if (measuredChanged && !ws_.measured.empty() && (allEqual(ws_.measured.re) || allEqual(ws_.measured.negIm)))
+        ws_.autoScale = false;
+    QApplication::processEvents();
+    redraw(Representation::Nyquist);
+}
+
+void MainWindow::Button2Click()
+{
+    const QString path = dialogs_->openFile(this, "Open Data File", rememberedDirectory(), {});
+    if (path.isEmpty()) return;
+    DataReadResult result = readDataFile(path.toStdString());
+    if (!result.ok) {
+        // The workspace keeps the spectrum it had: nothing of the bad file is used.
+        dialogs_->message(this, kInvalidDataFile);
+        return;
+    }
+    ws_.fragmentMode = false;
+    ws_.setAside.clear();
+    ws_.measured = std::move(result.spectrum);
+    ws_.fitted.clear();
+    rememberDirectoryOf(path);
+    statusBar_message(QFileInfo(path).fileName());
+    finishDataLoad(true);
+}
+
+void MainWindow::statusBar_message(const QString& text) { pointInfo_->setText(text); }
+
+void MainWindow::Button26Click(const QStringList& arguments)
+{
+    std::vector<std::string> args;
+    for (const QString& a : arguments) args.push_back(a.toStdString());
+    CommandLineStep step = commandLineStep(args);
+    if (step.kind == CommandLineStep::Kind::Nothing) return;
+    if (step.kind == CommandLineStep::Kind::ShowMessage) {
+        dialogs_->message(this, QString::fromStdString(step.message));
+        return;
+    }
+    DataReadResult result = readCommandLineDataFile(step.path);
+    if (!result.ok) {
+        dialogs_->message(this, kInvalidDataFile);
+        return;
+    }
+    ws_.measured = std::move(result.spectrum);
+    rememberDirectoryOf(QString::fromStdString(step.path));
+    statusBar_message(QFileInfo(QString::fromStdString(step.path)).fileName());
+    finishDataLoad(true);
+}
+
+void MainWindow::OpenProject1Click()
+{
+    const QString path = dialogs_->openFile(this, "Open Project", rememberedDirectory(), kProjectFilter);
+    if (path.isEmpty()) return;
+    ProjectReadResult read = readProjectFile(path.toStdString());
+    if (!read.ok) {
+        dialogs_->message(this, kInvalidDataFile);
+        return;
+    }
+    Clearall1Click();
+    applyProject(ws_, read.data);
+    fitRecord_ = FitRecord{};
+    syncWidgetsFromSettings();
+    board_->refresh();
+    if (!ws_.circuit.empty()) {
+        availability_.firstElementPlaced();
+        availability_.elementPlaced();
+    }
+    if (ws_.circuit.hasUserElement()) availability_.userElementPlaced();
+    (ws_.mode == WorkMode::Fitting ? fittingMode_ : simulationMode_)->setChecked(true);
+    if (ws_.circuitReady()) availability_.circuitReady(context());
+    refreshTable();
+    QStringList lines;
+    for (const std::string& line : read.data.statisticsLines) lines << QString::fromStdString(line);
+    memo1_->setPlainText(lines.join('\n').trimmed());
+    rememberDirectoryOf(path);
+    statusBar_message(QFileInfo(path).fileName());
+    finishDataLoad(true);
+}
+
+void MainWindow::SaveProject1Click()
+{
+    const QString path =
+        dialogs_->saveFile(this, "Save Quorvane Project", rememberedDirectory() + "/Project1.qvp", kProjectFilter, "qvp");
+    if (path.isEmpty()) return;
+    syncSettingsFromWidgets();
+    ProjectData data = projectFromWorkspace(ws_);
+    const QStringList lines = memo1_->toPlainText().split('\n');
+    for (size_t i = 0; i < data.statisticsLines.size(); ++i)
+        data.statisticsLines[i] = i < static_cast<size_t>(lines.size()) ? lines[static_cast<qsizetype>(i)].toStdString() : "";
+    writeTextFile(path, writeProjectText(data));
+    rememberDirectoryOf(path);
+}
+
+void MainWindow::SaveSpectrum1Click()
+{
+    const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
+    if (path.isEmpty()) return;
+    writeTextFile(path, measuredSpectrumText(ws_.fragmentMode ? ws_.setAside : ws_.measured));
+    rememberDirectoryOf(path);
+}
+
+void MainWindow::Savefittedspectrum1Click()
+{
+    const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
+    if (path.isEmpty()) return;
+    writeTextFile(path, fittedSpectrumText(ws_.fitted, ws_.measured));
+    rememberDirectoryOf(path);
+}
+
+void MainWindow::Savesimulatedspectrum1Click()
+{
+    const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
+    if (path.isEmpty()) return;
+    std::optional<std::string> text = simulatedSpectrumText(ws_.simulated);
+    if (!text) return;
+    writeTextFile(path, *text);
+    rememberDirectoryOf(path);
+}
+
+void MainWindow::Saveresultstofile1Click()
+{
+    const QString path = dialogs_->openFile(this, "Save", rememberedDirectory(), kTextFilter);
+    if (path.isEmpty()) return;
+    if (!QFileInfo::exists(path)) {
+        dialogs_->message(this, "File not found");
+        return;
+    }
+    std::optional<double> statistic;
+    if (fitRecord_.made) {
+        const FitStatistics& s = fitRecord_.statistics;
+        switch (fitRecord_.weighting) {
+            case Weighting::Unweighted: statistic = s.complex; break;
+            case Weighting::Parametric: statistic = s.parametric; break;
+            default: statistic = s.amplitude; break;
+        }
+    }
+    writeTextFile(path, resultsLine(resultCellsOf(ws_.table), statistic, decimalSeparator()), true);
+}
+
+void MainWindow::ExporttoASCII1Click()
+{
+    const QString path =
+        dialogs_->saveFile(this, "Save as *.txt", rememberedDirectory() + "/TextFile1.txt", "Text files (*.txt)", "txt");
+    if (path.isEmpty()) return;
+    writeTextFile(path, parameterTableExport(ws_.table));
+}
+
+void MainWindow::SavePath1Click()
+{
+    QSettings settings("Quorvix", "Quorvane");
+    settings.setValue("path", rememberedDirectory());
+    dialogs_->message(this, "New path is " + rememberedDirectory());
+}
+
+}  // namespace quorv::app

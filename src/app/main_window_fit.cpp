@@ -1,0 +1,151 @@
+// Simulation and fitting commands of the main window.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include "formula/user_element.h"
+#include "impedance_chart.h"
+#include "main_window.h"
+#include "simulation/simulation.h"
+
+namespace quorv::app {
+
+void MainWindow::ComboBox2Change()
+{
+    const QString text = algorithm_->currentText();
+    const bool powell = text == "Powell";
+    iterations_->setVisible(!powell);
+    iterationsPowell_->setVisible(powell);
+    const bool editable = text == "NM Simp" || powell;
+    availability_.set({"Edit3", "Edit6"}, editable);
+}
+
+void MainWindow::SimulateModel1Click()
+{
+    pages_->setCurrentWidget(simulationPage_);
+    QApplication::processEvents();
+    ws_.formulaError = false;
+    syncSettingsFromWidgets();
+    SimulationOutcome outcome = simulate(ws_);
+    if (outcome.message) {
+        dialogs_->message(this, QString::fromStdString(*outcome.message));
+        return;
+    }
+    if (outcome.formulaError) {
+        ws_.formulaError = true;
+        dialogs_->message(this, kFormulaErrorMessage);
+        return;
+    }
+    ws_.simulated = std::move(outcome.spectrum);
+    availability_.simulationFinished();
+    chart_->setPoints(ImpedanceChart::Series::Simulated, simulatedPoints(ws_.simulated, Representation::Nyquist));
+    if (outcome.fixedAxes) {
+        ws_.autoScale = false;
+        chart_->setLeftRange(outcome.fixedAxes->leftMin, outcome.fixedAxes->leftMax);
+        chart_->setBottomRange(outcome.fixedAxes->bottomMin, outcome.fixedAxes->bottomMax);
+    }
+    redraw(Representation::Nyquist);
+}
+
+void MainWindow::setFittingWindowState(bool on)
+{
+    fitting_ = on;
+    for (QWidget* w : std::initializer_list<QWidget*>{functionGroup_, algorithmGroup_, iterationsGroup_})
+        w->setVisible(!on);
+    stopButton_->setVisible(on);
+    progress_->setVisible(on);
+    if (on) {
+        progress_->setValue(0);
+        setDeviationWarning(false);
+        syncSettingsFromWidgets();
+    }
+    availability_.fittingState(on, context());
+}
+
+void MainWindow::Button3Click()
+{
+    pages_->setCurrentWidget(fittingPage_);
+    QApplication::processEvents();
+    syncSettingsFromWidgets();
+    FitControl control([] {
+        QApplication::processEvents();
+        return false;
+    },
+                       [this](int position) { progress_->setValue(position); },
+                       [this](const std::string& text) { dialogs_->message(this, QString::fromStdString(text)); });
+    FitDriverOptions options;
+    options.decimalSeparator = decimalSeparator();
+    options.enterFittingState = [this] { setFittingWindowState(true); };
+    FitDriver driver(ws_, control, fitRecord_, options);
+    runningFit_ = &control;
+    FitOutcome outcome;
+    try {
+        outcome = driver.fitModel();
+    } catch (...) {
+        runningFit_ = nullptr;
+        if (fitting_) setFittingWindowState(false);
+        throw;
+    }
+    runningFit_ = nullptr;
+    refreshTable();
+    if (outcome.end != FitEnd::Completed) {
+        // A fit ended by an invalid initial value or a formula error leaves the
+        // fitting state by itself rather than waiting for Stop.
+        if (fitting_) setFittingWindowState(false);
+        if (closeAfterFit_) close();
+        return;
+    }
+    if (fitting_) setFittingWindowState(false);
+    availability_.fitFinished(context());
+    ws_.residualsStale = false;
+    showStatisticsBox();
+    setDeviationWarning(fitRecord_.warning);
+    redraw(Representation::Nyquist);
+    pages_->setCurrentIndex(0);
+    if (closeAfterFit_) close();
+}
+
+void MainWindow::showStatisticsBox()
+{
+    QStringList lines;
+    for (const std::string& line : fitRecord_.statisticsLines) lines << QString::fromStdString(line);
+    memo1_->setPlainText(lines.join('\n'));
+}
+
+void MainWindow::StopButtonClick()
+{
+    QApplication::processEvents();
+    if (runningFit_) runningFit_->requestStop();
+    QApplication::processEvents();
+    if (fitting_) setFittingWindowState(false);
+}
+
+void MainWindow::SpeedButton12Click()
+{
+    restorePreviousValues(ws_.table, fitRecord_);
+    refreshTable();
+    availability_.restoreUsed();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    // The fit runs inside this window's event processing: stop it and close once
+    // it has returned.
+    if (runningFit_) {
+        closeAfterFit_ = true;
+        runningFit_->requestStop();
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace quorv::app

@@ -1,0 +1,139 @@
+// The impedance chart's representations and the curve-clearing commands.
+#include <QApplication>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "impedance_chart.h"
+#include "main_window.h"
+
+namespace quorv::app {
+namespace {
+
+using Series = ImpedanceChart::Series;
+
+// Manual limits from drawn values: [min - 0.1 min, max + 0.1 max].
+std::pair<double, double> paddedRange(const std::vector<double>& values)
+{
+    auto [lo, hi] = std::minmax_element(values.begin(), values.end());
+    return {*lo - 0.1 * *lo, *hi + 0.1 * *hi};
+}
+
+}  // namespace
+
+void MainWindow::redraw(Representation representation)
+{
+    representation_ = representation;
+    chart_->setRepresentation(representation);
+    // Only the series that hold points are refilled, from the workspace.
+    const bool measured = ws_.measuredPresent() || (ws_.fragmentMode && !ws_.setAside.empty());
+    const bool fitted = !ws_.fitted.empty();
+    const bool simulated = !ws_.simulated.empty();
+    for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
+        chart_->clear(s);
+    const PlotPoints measuredPts = drawnMeasuredPoints(ws_, representation);
+    const PlotPoints simulatedPts = simulatedPoints(ws_.simulated, representation);
+    if (measured) chart_->setPoints(Series::Measured, measuredPts);
+    if (fitted) chart_->setPoints(Series::Fitted, fittedPoints(ws_.fitted, ws_.measured, representation));
+    if (simulated) chart_->setPoints(Series::Simulated, simulatedPts);
+
+    chart_->rescale();
+    if (representation == Representation::Nyquist && !ws_.autoScale) {
+        for (const PlotPoints* p : {&measuredPts, &simulatedPts}) {
+            if (p->size() == 0 || (p == &measuredPts && !measured) || (p == &simulatedPts && !simulated)) continue;
+            auto [yLo, yHi] = paddedRange(p->y);
+            auto [xLo, xHi] = paddedRange(p->x);
+            if (yLo == yHi) { yLo -= 0.5; yHi += 0.5; }
+            if (xLo == xHi) { xLo -= 0.5; xHi += 0.5; }
+            chart_->setLeftRange(yLo, yHi);
+            chart_->setBottomRange(xLo, xHi);
+        }
+    } else if (representation == Representation::Phase) {
+        auto [lo, hi] = chart_->leftRange();
+        if (hi - lo < 0.01) chart_->setLeftRange(lo - 0.015, hi + 0.015);
+    }
+    chart_->replot();
+    afterSeriesChanged();
+}
+
+void MainWindow::afterSeriesChanged()
+{
+    AvailabilityContext c = context();
+    if (c.measuredPoints) {
+        if (!simulationMode_->isEnabled() || !simulationMode_->isChecked()) {
+            if (ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);
+            else fittingMode_->setChecked(true);
+        }
+        availability_.measuredDrawn(context());
+    } else {
+        availability_.measuredCleared();
+    }
+    if (c.fittedPoints) availability_.fittedDrawn(c);
+    else availability_.fittedCleared();
+    if (c.simulatedPoints) availability_.simulatedDrawn(c);
+    else availability_.simulatedCleared();
+}
+
+void MainWindow::ImZReZ1Click() { redraw(Representation::Nyquist); }
+
+void MainWindow::ZFreq1Click() { redraw(Representation::Modulus); }
+
+void MainWindow::ThetaFreq1Click() { redraw(Representation::Phase); }
+
+void MainWindow::Clear1Click()
+{
+    ws_.fragmentMode = false;
+    ws_.setAside.clear();
+    ws_.measured.clear();
+    ws_.fitted.clear();
+    ws_.simulated.clear();
+    for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
+        chart_->clear(s);
+    chart_->replot();
+    afterSeriesChanged();
+    availability_.clearGraph();
+    simulationMode_->setChecked(true);
+    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    setDeviationWarning(false);
+}
+
+void MainWindow::ClearExperimentalCurve1Click()
+{
+    if (!dialogs_->confirm(this, "Delete", "Delete experimental curve?")) return;
+    ws_.fragmentMode = false;
+    ws_.setAside.clear();
+    ws_.measured.clear();
+    ws_.fitted.clear();
+    for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
+    chart_->replot();
+    afterSeriesChanged();
+    availability_.set({"Partialanalysis1", "ShowResiduals1", "FitModel1", "SpeedButton3", "SpeedButton1",
+                       "SpeedButton12", "RadioButton4", "Savefittedspectrum1", "SaveSpectrum1"},
+                      false);
+    if (!ws_.simulatedPresent()) availability_.set({"Savesimulatedspectrum1"}, false);
+    simulationMode_->setChecked(true);
+    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    setDeviationWarning(false);
+    weighting_[1]->setChecked(true);
+}
+
+void MainWindow::ClearFittedCurve1Click()
+{
+    if (!dialogs_->confirm(this, "Delete", "Delete fitted curve?")) return;
+    ws_.fitted.clear();
+    for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
+    chart_->replot();
+    afterSeriesChanged();
+    availability_.set({"ShowResiduals1", "Savefittedspectrum1", "ClearFittedCurve1"}, false);
+}
+
+void MainWindow::ClearSimulatedCurve1Click()
+{
+    if (!dialogs_->confirm(this, "Delete", "Delete simulated curve?")) return;
+    ws_.simulated.clear();
+    chart_->clear(Series::Simulated);
+    chart_->replot();
+    afterSeriesChanged();
+    availability_.set({"Savesimulatedspectrum1"}, false);
+}
+
+}  // namespace quorv::app

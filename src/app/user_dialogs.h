@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace quorv::app {
+
+// Every file and message dialog the window opens goes through this interface, so
+// that tests can answer them without a screen.
+class UserDialogs {
+public:
+    virtual ~UserDialogs() = default;
+
+    // The chosen file, or an empty text when the dialog was cancelled.
+    virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& filter) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
+                             const QString& filter, const QString& defaultSuffix) = 0;
+    // A message box with an OK button.
+    virtual void message(QWidget* parent, const QString& text) = 0;
+    // The generic error dialog of an error no command handles.
+    virtual void error(QWidget* parent, const QString& text) = 0;
+    // An OK/Cancel question; true for OK.
+    virtual bool confirm(QWidget* parent, const QString& caption, const QString& text) = 0;
+};
+
+// The real dialogs of the desktop.
+class DesktopDialogs : public UserDialogs {
+public:
+    QString openFile(QWidget* parent, const QString& title, const QString& directory,
+                     const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                     const QString& defaultSuffix) override;
+    void message(QWidget* parent, const QString& text) override;
+    void error(QWidget* parent, const QString& text) override;
+    bool confirm(QWidget* parent, const QString& caption, const QString& text) override;
+};
+
+}  // namespace quorv::app

@@ -1,0 +1,231 @@
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <memory>
+
+#include "circuit/parameter_table.h"
+#include "impedance_chart.h"
+#include "main_window.h"
+#include "scripted_dialogs.h"
+
+using namespace quorv;
+using namespace quorv::app;
+using quorv::app::test::ScriptedDialogs;
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<MainWindow> window;
+    ScriptedDialogs* dialogs = nullptr;
+
+    bool enabled(const char* name) { return window->availability().isEnabled(name); }
+    template <typename T>
+    T* child(const char* name)
+    {
+        T* w = window->findChild<T*>(name);
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
+    static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
+
+    // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
+    void buildRandlesByClicks()
+    {
+        window->Shape1MouseDown(-1);
+        window->placeElement(ElementKind::R);
+        window->Shape1MouseDown(0);
+        window->Se1Click();
+        window->placeElement(ElementKind::P);
+        window->Shape1MouseDown(1);
+        window->N1Click();
+        window->placeElement(ElementKind::R);
+    }
+
+    void loadExample(const char* name)
+    {
+        dialogs->files.push_back(example(name));
+        child<QAction>("ImportData1")->trigger();
+    }
+
+private slots:
+    void init()
+    {
+        auto d = std::make_unique<ScriptedDialogs>();
+        dialogs = d.get();
+        window = std::make_unique<MainWindow>(std::move(d));
+    }
+
+    void cleanup() { window.reset(); }
+
+    void startsInSimulationModeWithNothingToRun()
+    {
+        QCOMPARE(window->windowTitle(), QString("Quorvane"));
+        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        for (const char* name : {"RadioButton4", "RadioButton5", "FitModel1", "SimulateModel1", "Clearall1",
+                                 "EditElement1", "SaveSpectrum1", "SpeedButton1", "SpeedButton12", "ImZReZ1"})
+            QVERIFY2(!enabled(name), name);
+        QVERIFY(enabled("ImportData1"));
+        QVERIFY(enabled("SaveProject1"));
+        QCOMPARE(window->workspace().table.columnCount(), 2);
+        QCOMPARE(cell(0, 0), QString("Parameters"));
+        QCOMPARE(cell(0, 1), QString("Values"));
+    }
+
+    void buildsACircuitByClicks()
+    {
+        buildRandlesByClicks();
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.expression()), QString("(R1*(P1^R2))"));
+        QVERIFY(enabled("SimulateModel1"));
+        QVERIFY(enabled("RadioButton5"));
+        QVERIFY(!enabled("FitModel1"));  // Simulation mode
+        QCOMPARE(window->workspace().table.rowCount(), 5);
+        QCOMPARE(cell(1, 1), QString("1000"));
+
+        child<QAction>("SimulateModel1")->trigger();
+        QCOMPARE(window->workspace().simulated.size(), size_t(101));
+        QVERIFY(enabled("Savesimulatedspectrum1"));
+        QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Simulated));
+    }
+
+    void aMeasuredSpectrumAloneDoesNotEnableFitting()
+    {
+        loadExample("randles_cpe_warburg.txt");
+        QCOMPARE(window->workspace().measured.size(), size_t(61));
+        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
+        QVERIFY(!enabled("FitModel1"));
+        QVERIFY(enabled("SaveSpectrum1"));
+        window->Shape1MouseDown(-1);
+        window->placeElement(ElementKind::R);
+        QVERIFY(!enabled("FitModel1"));
+        window->Shape1MouseDown(0);
+        window->Se1Click();
+        window->placeElement(ElementKind::C);
+        QVERIFY(enabled("FitModel1"));
+        QCOMPARE(window->workspace().table.columnCount(), 6);
+    }
+
+    void modeRoundTripRestoresTheInitialValues()
+    {
+        loadExample("voigt_rc.txt");
+        buildRandlesByClicks();
+        window->workspace().table.setCell(2, 3, "123");
+        window->RadioButton5Click();
+        QCOMPARE(cell(2, 1), QString("123"));
+        window->workspace().table.setCell(2, 1, "456");
+        window->RadioButton4Click();
+        QCOMPARE(cell(2, 3), QString("123"));
+        QCOMPARE(cell(2, 1), QString("1000000"));
+
+        // After Clear Model the table is empty: Simulation mode has nothing to simulate.
+        window->Clearall1Click();
+        window->RadioButton5Click();
+        QVERIFY(!enabled("SimulateModel1"));
+    }
+
+    void badDataFileKeepsTheSpectrum()
+    {
+        loadExample("voigt_rc.txt");
+        QTemporaryDir dir;
+        const QString bad = dir.path() + "/bad.txt";
+        QFile f(bad);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("3\n1,5 2 3\n");
+        f.close();
+        dialogs->files.push_back(bad);
+        child<QAction>("ImportData1")->trigger();
+        QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
+        QCOMPARE(window->workspace().measured.size(), size_t(41));
+    }
+
+    void fitsStopsAndRestores()
+    {
+        loadExample("voigt_rc.txt");
+        window->Shape1MouseDown(-1);
+        window->placeElement(ElementKind::R);
+        window->Shape1MouseDown(0);
+        window->Se1Click();
+        window->placeElement(ElementKind::C);
+        window->Shape1MouseDown(1);
+        window->N1Click();
+        window->placeElement(ElementKind::R);
+        // Rows: C1, R1, R2.
+        window->workspace().table.setCell(1, 3, "3e-5");
+        window->workspace().table.setCell(2, 3, "30");
+        window->workspace().table.setCell(3, 3, "300");
+        child<QAction>("FitModel1")->trigger();
+        QVERIFY(dialogs->errors.isEmpty());
+        QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
+        QVERIFY(std::abs(cell(3, 3).toDouble() - 100) < 3);
+        QVERIFY(child<QPlainTextEdit>("Memo1")->toPlainText().startsWith("Statistics of the model:"));
+        QVERIFY(enabled("SpeedButton12"));
+        QVERIFY(enabled("Savefittedspectrum1"));
+        QVERIFY(!child<QPushButton>("StopButton")->isVisible());
+
+        child<QAction>("SpeedButton12")->trigger();
+        QCOMPARE(cell(2, 3), QString("30"));
+        QVERIFY(!enabled("SpeedButton12"));
+
+        // Stop pressed while the fit runs: the fit still completes its table.
+        window->workspace().settings.algorithm = "NM Simp";
+        child<QComboBox>("ComboBox2")->setCurrentText("NM Simp");
+        QTimer::singleShot(0, window.get(), [this] { window->StopButtonClick(); });
+        child<QAction>("FitModel1")->trigger();
+        QVERIFY(!cell(2, 4).isEmpty());
+        QVERIFY(enabled("FitModel1"));
+    }
+
+    void savesAndReopensAProject()
+    {
+        loadExample("randles_cpe_warburg.txt");
+        buildRandlesByClicks();
+        window->workspace().table.setCell(1, 3, "25");
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/work.qvp";
+        dialogs->files.push_back(project);
+        child<QAction>("SaveProject1")->trigger();
+        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
+        QVERIFY(QFile::exists(project));
+
+        window->Clearall1Click();
+        dialogs->files.push_back(project);
+        child<QAction>("OpenProject1")->trigger();
+        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
+        QCOMPARE(cell(1, 3), QString("25"));
+        QCOMPARE(window->workspace().measured.size(), size_t(61));
+        QVERIFY(enabled("FitModel1"));
+        QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
+    }
+
+    void screenshotWhenAsked()
+    {
+        const QByteArray dir = qgetenv("QUORV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
+        window->resize(1280, 800);
+        window->show();
+        loadExample("randles_cpe_warburg.txt");
+        buildRandlesByClicks();
+        window->Shape1MouseDown(2);
+        window->Se1Click();
+        window->placeElement(ElementKind::W);
+        child<QAction>("FitModel1")->trigger();
+        QTest::qWait(50);
+        window->grab().save(QString(dir) + "/main_1280x800.png");
+        window->resize(1024, 700);
+        QTest::qWait(50);
+        window->grab().save(QString(dir) + "/main_1024x700.png");
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

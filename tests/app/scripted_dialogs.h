@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+
+#include "user_dialogs.h"
+
+namespace quorv::app::test {
+
+// Answers the window's dialogs from queues filled by the test, and records the
+// messages it was shown.
+class ScriptedDialogs : public UserDialogs {
+public:
+    std::deque<QString> files;  // answers of the open and save dialogs, in order
+    std::deque<bool> confirmations;
+    QStringList messages;
+    QStringList errors;
+
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return next(); }
+    void message(QWidget*, const QString& text) override { messages << text; }
+    void error(QWidget*, const QString& text) override { errors << text; }
+    bool confirm(QWidget*, const QString&, const QString&) override
+    {
+        if (confirmations.empty()) return false;
+        bool answer = confirmations.front();
+        confirmations.pop_front();
+        return answer;
+    }
+
+private:
+    QString next()
+    {
+        if (files.empty()) return {};
+        QString f = files.front();
+        files.pop_front();
+        return f;
+    }
+};
+
+}  // namespace quorv::app::test
