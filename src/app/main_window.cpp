@@ -198,6 +198,7 @@ QWidget* MainWindow::createLeftPanel()
     board_ = new BoardWidget(ws_.circuit, scrollBox_);
     ws_.circuit.setCaptionMeasure([this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
     scrollBox_->setWidget(board_);
+    scrollBox_->setWidgetResizable(true);
     scrollBox_->setMinimumHeight(150);
     boardLayout->addWidget(scrollBox_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {

@@ -159,6 +159,7 @@ LimitsReading ParameterTable::readLimits() const
 ParameterTable::ColumnReading ParameterTable::readColumn(int column) const
 {
     ColumnReading reading;
+    if (column < 0 || column >= columns_) throw Error("Column " + std::to_string(column) + " is not in the table");
     reading.values.reserve(parameters_);
     for (size_t r = 1; r <= parameters_; ++r) {
         auto value = parseReal(cells_[r][static_cast<size_t>(column)]);
