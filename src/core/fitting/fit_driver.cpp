@@ -171,6 +171,7 @@ FitOutcome FitDriver::fitModel() {
     record_.statisticsLines = statisticsLines(reduced, minimiser.iterationReport, options_.decimalSeparator);
     record_.warning = deviationWarning(reduced, mode);
     record_.minimiser = minimiser;
+    record_.result = x;
 
     ParameterErrorEstimate errors =
         estimateParameterErrors(plain, measured, mode, x, referenceStatistic(reduced, mode), control_);

@@ -35,6 +35,7 @@ struct FitRecord {
     std::vector<std::string> statisticsLines;  // the statistics box
     bool warning = false;            // the deviation warning is shown
     MinimiserResult minimiser;       // info and iteration counts of the last run
+    std::vector<double> result;      // the fitted parameters at full precision (table order)
     // "Result/In.Val." as it was at the start of the last fit, as RestorePrevious writes it.
     std::vector<std::string> previousValues;
 };
