@@ -53,6 +53,9 @@ void prepareCircuit(Workspace& ws, const Args& args)
     ws.circuit.replay(*code);
     if (!ws.circuitReady()) throw Error("A circuit of at least two elements is needed");
     rebuildCircuitModel(ws);
+    // The rebuild falls back to one parameter for a bad count; the simulation
+    // itself reports the count as typed.
+    ws.settings.uCount = args.valueOr("--u-count", "1");
 }
 
 int runSimulate(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)

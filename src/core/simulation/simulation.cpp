@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "evaluation/evaluator.h"
+#include "formula/formula_preprocess.h"
 #include "simulation/frequency_grid.h"
 #include "support/constants.h"
 #include "text/number_parse.h"
@@ -34,10 +35,14 @@ SimulationOutcome simulate(const Workspace& ws)
     auto fmax = parseReal(s.simulationTo);
     if (!fmax || *fmax <= 0 || *fmax < *fmin) return failure("invalid Frequency range");
     auto uCount = parseInteger(s.uCount);
-    if (!uCount) return failure("Invalid number of U-element parameters");
+    if (!uCount || *uCount < 1) return failure("Invalid number of U-element parameters");
+    std::string reFormula = s.reFormula, negImFormula = s.negImFormula;
+    if (ws.circuit.hasUserElement()) {
+        if (auto misfit = preprocessFormulas(reFormula, negImFormula, *uCount)) return failure(*misfit);
+    }
     if (!ws.circuitReady() || !ws.plan) return failure("A circuit of at least two elements is needed");
 
-    UserElement user(s.reFormula, s.negImFormula);
+    UserElement user(reFormula, negImFormula);
     const EvaluationPlan& plan = *ws.plan;
     auto values = ws.table.readColumn(ParameterTable::kValueColumn);
     SimulationOutcome outcome;
