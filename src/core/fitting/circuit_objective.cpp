@@ -19,6 +19,9 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
       trial_(plan.parameterCount) {
     upper_.resize(current_.size(), 0.0);
     lower_.resize(current_.size(), 0.0);
+    divisors_.reserve(measured.size());
+    for (std::size_t j = 0; j < measured.size(); ++j)
+        divisors_.push_back(pointDivisors(mode, measured.re[j], measured.negIm[j]));
 }
 
 bool CircuitObjective::outsideBand() const {
@@ -40,15 +43,16 @@ void CircuitObjective::evaluate(VectorSelector which, double& sum) {
             break;
         }
         const double R = measured_.re[j], X = measured_.negIm[j];
+        const PointDivisors& d = divisors_[j];
         if (mode_ == Weighting::Parametric) {
             // The two fractions are added one after the other.
+            if (!d.usable) continue;
             const long double a = static_cast<long double>(R) - z->re;
             const long double b = static_cast<long double>(X) - z->x;
-            if (!pointUsable(mode_, R, X)) continue;
-            s += a * a / (static_cast<long double>(R) * R);
-            s += b * b / (static_cast<long double>(X) * X);
+            s += a * a / d.r2;
+            s += b * b / d.x2;
         } else {
-            const long double t = pointTerm(mode_, R, X, z->re, z->x);
+            const long double t = pointTerm(mode_, d, R, X, z->re, z->x);
             s += mode_ == Weighting::Customized ? t * weight(j) : t;
         }
     }
@@ -69,7 +73,7 @@ void CircuitObjective::evaluateResiduals(std::span<double> terms) {
             terms[j] = penalty;
             continue;
         }
-        const long double t = pointTerm(mode_, measured_.re[j], measured_.negIm[j], z->re, z->x);
+        const long double t = pointTerm(mode_, divisors_[j], measured_.re[j], measured_.negIm[j], z->re, z->x);
         terms[j] = static_cast<double>(mode_ == Weighting::Customized ? t * weight(j) : t);
     }
 }

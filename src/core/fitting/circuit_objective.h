@@ -57,6 +57,7 @@ private:
     std::span<const double> weights_;
     std::vector<double> upper_, lower_;
     std::vector<double> current_, trial_;
+    std::vector<PointDivisors> divisors_;  // per measured point, formed once
     bool formulaError_ = false;
 };
 

@@ -19,22 +19,28 @@ bool pointUsable(Weighting mode, double R, double X) {
     return r2 + x2 != 0.0L;
 }
 
-long double pointTerm(Weighting mode, double R, double X, double r, double x) {
-    if (!pointUsable(mode, R, X)) return 0.0L;
+PointDivisors pointDivisors(Weighting mode, double R, double X) {
+    return {static_cast<long double>(R) * R, static_cast<long double>(X) * X, pointUsable(mode, R, X)};
+}
+
+long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x) {
+    if (!d.usable) return 0.0L;
     const long double a = static_cast<long double>(R) - r;
     const long double b = static_cast<long double>(X) - x;
-    const long double R2 = static_cast<long double>(R) * R;
-    const long double X2 = static_cast<long double>(X) * X;
     switch (mode) {
     case Weighting::Unweighted:
         return a * a + b * b;
     case Weighting::Parametric:
-        return a * a / R2 + b * b / X2;
+        return a * a / d.r2 + b * b / d.x2;
     case Weighting::Amplitude:
     case Weighting::Customized:
         break;
     }
-    return (a * a + b * b) / (X2 + R2);
+    return (a * a + b * b) / (d.x2 + d.r2);
+}
+
+long double pointTerm(Weighting mode, double R, double X, double r, double x) {
+    return pointTerm(mode, pointDivisors(mode, R, X), R, X, r, x);
 }
 
 }  // namespace quorv

@@ -25,4 +25,16 @@ bool pointUsable(Weighting mode, double R, double X);
 // from the measured (R, X), in extended precision. 0 for a point that is not usable.
 long double pointTerm(Weighting mode, double R, double X, double r, double x);
 
+// The divisors of one measured point, formed once per fit: R^2 and X^2 in extended
+// precision and whether the mode can use the point.
+struct PointDivisors {
+    long double r2 = 0.0L;
+    long double x2 = 0.0L;
+    bool usable = true;
+};
+PointDivisors pointDivisors(Weighting mode, double R, double X);
+
+// pointTerm with the divisors formed beforehand; the same value to the last bit.
+long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x);
+
 }  // namespace quorv
