@@ -4,6 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +24,7 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    QTemporaryDir settingsDir;
     std::unique_ptr<MainWindow> window;
     ScriptedDialogs* dialogs = nullptr;
 
@@ -56,6 +59,12 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        // The remembered directory goes to a private settings store, never the user's.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
+    }
+
     void init()
     {
         auto d = std::make_unique<ScriptedDialogs>();
@@ -205,6 +214,82 @@ private slots:
         QCOMPARE(window->workspace().measured.size(), size_t(61));
         QVERIFY(enabled("FitModel1"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
+    }
+
+    void remembersTheDataDirectory()
+    {
+        QSettings settings("Quorvix", "Quorvane");
+        QCOMPARE(settings.value("path").toString(), QDir::currentPath());
+        loadExample("voigt_rc.txt");
+        QCOMPARE(QString::fromStdString(window->workspace().directory), QString(QUORV_SOURCE_DIR) + "/examples");
+        // Only Save Path writes it; a new window reads it back.
+        init();
+        QCOMPARE(QString::fromStdString(window->workspace().directory), QDir::currentPath());
+        loadExample("voigt_rc.txt");
+        child<QAction>("SavePath1")->trigger();
+        QCOMPARE(dialogs->messages.last(), "New path is " + QString(QUORV_SOURCE_DIR) + "/examples");
+        init();
+        QCOMPARE(QString::fromStdString(window->workspace().directory), QString(QUORV_SOURCE_DIR) + "/examples");
+        settings.remove("path");
+    }
+
+    void loadsTheFileNamedOnTheCommandLine()
+    {
+        window->Button26Click({"/?"});
+        QCOMPARE(dialogs->messages, QStringList{"Command line format: quorv1 [Path]data_file_name"});
+        window->Button26Click({"no-such-file.txt"});
+        QCOMPARE(dialogs->messages.last(),
+                 QString("no-such-file.txt file not found. Command line format: quorv1 [Path]data file name"));
+        QVERIFY(window->workspace().measured.empty());
+        window->Button26Click({example("coating_two_arcs.txt")});
+        QCOMPARE(window->workspace().measured.size(), size_t(71));
+        QVERIFY(enabled("SaveSpectrum1"));
+    }
+
+    void availabilityRowsFollowTheCircuitAndTheCurves()
+    {
+        buildRandlesByClicks();
+        QVERIFY(enabled("Clearall1"));
+        QVERIFY(enabled("EditElement1"));
+        QVERIFY(enabled("UUserDefined1"));
+        window->Shape1MouseDown(2);
+        window->Se1Click();
+        window->placeElement(ElementKind::U);
+        QVERIFY(!enabled("UUserDefined1"));
+        QVERIFY(!enabled("UUserDefined2"));
+        QVERIFY(enabled("Edit1"));
+        QCOMPARE(child<QComboBox>("ComboBox2")->currentText(), QString("LevMarq"));
+
+        window->Clearall1Click();
+        for (const char* name : {"FitModel1", "Clearall1", "SimulateModel1", "EditElement1", "SpeedButton1",
+                                 "SpeedButton5", "RadioButton5", "Edit1", "Edit2", "ComboBox1"})
+            QVERIFY2(!enabled(name), name);
+        QVERIFY(enabled("UUserDefined1"));
+
+        loadExample("voigt_rc.txt");
+        QVERIFY(enabled("Clear1"));
+        QVERIFY(enabled("RadioButton4"));
+        QVERIFY(enabled("ClearExperimentalCurve1"));
+        child<QAction>("Clear1")->trigger();
+        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        for (const char* name : {"RadioButton4", "SaveSpectrum1", "FitModel1", "ClearExperimentalCurve1"})
+            QVERIFY2(!enabled(name), name);
+    }
+
+    void algorithmSelectorSwapsTheIterationField()
+    {
+        child<QTabWidget>("PageControl1")->setCurrentIndex(0);
+        auto* combo = child<QComboBox>("ComboBox2");
+        combo->setCurrentText("Powell");
+        QVERIFY(child<QLineEdit>("Edit6")->isVisibleTo(window.get()));
+        QVERIFY(!child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("Edit6")->text(), QString("300"));
+        combo->setCurrentText("NM Simp");
+        QVERIFY(child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("Edit3")->text(), QString("10000"));
+        QVERIFY(enabled("Edit3"));
+        combo->setCurrentText("LevMarq");
+        QVERIFY(!enabled("Edit3"));
     }
 
     void screenshotWhenAsked()
