@@ -40,46 +40,52 @@ bool NumberTokenReader::onlySeparatorsLeft() const
     return true;
 }
 
-std::string NumberTokenReader::readToken()
+std::string_view NumberTokenReader::nextToken()
 {
     skipSeparators();
     lastLine_ = line_;
     size_t start = pos_;
     while (pos_ < text_.size() && !isSeparator(text_[pos_]) && pos_ - start < kMaxTokenLength) ++pos_;
-    return std::string(text_.substr(start, pos_ - start));
+    return text_.substr(start, pos_ - start);
 }
+
+std::string NumberTokenReader::readToken() { return std::string(nextToken()); }
 
 double NumberTokenReader::readReal()
 {
-    std::string token = readToken();
+    std::string_view token = nextToken();
     if (token.empty()) return 0.0;
     auto value = parseReal(token);
-    if (!value || token[0] == ' ')
-        throw Error("line " + std::to_string(line_) + ": \"" + token + "\" is not a number");
+    if (!value)
+        throw Error("line " + std::to_string(line_) + ": \"" + std::string(token) + "\" is not a number");
     return *value;
 }
 
 long long NumberTokenReader::readInteger()
 {
-    std::string token = readToken();
+    std::string_view token = nextToken();
     if (token.empty()) return 0;
     if (!looksInteger(token) || token.size() > 18)
-        throw Error("line " + std::to_string(line_) + ": \"" + token + "\" is not an integer");
-    return std::stoll(token);
+        throw Error("line " + std::to_string(line_) + ": \"" + std::string(token) + "\" is not an integer");
+    return std::stoll(std::string(token));
 }
 
 std::string NumberTokenReader::readLine()
 {
-    lastLine_ = line_;
-    size_t start = pos_;
-    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
-    std::string line(text_.substr(start, pos_ - start));
-    if (pos_ < text_.size()) advance();
-    if (pos_ < text_.size() && text_[pos_ - 1] == '\r' && text_[pos_] == '\n') advance();
+    size_t end = pos_;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    std::string line(text_.substr(pos_, end - pos_));
+    skipLine();
     return line;
 }
 
-void NumberTokenReader::skipLine() { readLine(); }
+void NumberTokenReader::skipLine()
+{
+    lastLine_ = line_;
+    while (pos_ < text_.size() && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+    if (pos_ < text_.size()) advance();
+    if (pos_ < text_.size() && text_[pos_ - 1] == '\r' && text_[pos_] == '\n') advance();
+}
 
 std::string NumberTokenReader::readScannedLine()
 {

@@ -40,6 +40,8 @@ public:
     size_t lastLineNumber() const { return lastLine_; }
 
 private:
+    // The next token, a view into the text (no copy).
+    std::string_view nextToken();
     void skipSeparators();
     void advance();
 
