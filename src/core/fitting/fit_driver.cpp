@@ -7,6 +7,7 @@
 #include "evaluation/evaluator.h"
 #include "fitting/circuit_objective.h"
 #include "fitting/parameter_errors.h"
+#include "formula/formula_preprocess.h"
 #include "formula/user_element.h"
 #include "support/error.h"
 #include "text/number_format.h"
@@ -21,6 +22,7 @@ std::string tableText(double value) { return formatShort(value, '.'); }
 // The integer settings of the fit, or the message of the first that is not an integer.
 struct ParsedSettings {
     MinimiserSettings minimiser;
+    int uCount = 1;
     std::optional<std::string> error;
 };
 
@@ -33,8 +35,13 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     if (!limit) parsed.error = kIterationsErrorMessage;
     else if (!plus) parsed.error = kPlusPointsErrorMessage;
     else if (!maxDiv) parsed.error = kMaxDivErrorMessage;
-    else if (!parseInteger(s.uCount)) parsed.error = kUCountErrorMessage;
     if (parsed.error) return parsed;
+    const std::optional<long long> uCount = parseInteger(s.uCount);
+    if (!uCount || *uCount < 1 || *uCount > 2147483647LL) {
+        parsed.error = kUCountErrorMessage;
+        return parsed;
+    }
+    parsed.uCount = static_cast<int>(*uCount);
     parsed.minimiser.iterationLimit = static_cast<int>(std::clamp<long long>(*limit, -2147483647LL, 2147483647LL));
     parsed.minimiser.plusPoints = static_cast<int>(std::clamp<long long>(*plus, -2147483647LL, 2147483647LL));
     parsed.minimiser.maxDivisions = static_cast<int>(std::clamp<long long>(*maxDiv, -2147483647LL, 2147483647LL));
@@ -103,6 +110,11 @@ FitOutcome FitDriver::fitModel() {
     if (measured.empty()) return end(FitEnd::Message, kNoDataMessage);
     const ParsedSettings settings = parseSettings(ws_.settings, options_);
     if (settings.error) return end(FitEnd::Message, *settings.error);
+    if (ws_.circuit.hasUserElement()) {
+        // The edit fields show the rewritten formulas afterwards, as the window's do.
+        if (auto misfit = preprocessFormulas(ws_.settings.reFormula, ws_.settings.negImFormula, settings.uCount))
+            return end(FitEnd::Message, *misfit);
+    }
     if (!ws_.plan || !ws_.table.fittingLayout())
         throw Error("A circuit of at least two elements is needed");
     if (!validWeighting(ws_.settings.weighting)) throw Error("Invalid weighting mode");

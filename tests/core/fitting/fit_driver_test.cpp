@@ -214,6 +214,35 @@ TEST_F(FitDriverTest, ZeroDivisorPointsDoNotSpoilTheFit) {
     }
 }
 
+// The user-defined element as R2 || C1 in formulas: the fit recovers P1 = R2, P2 = C1.
+TEST_F(FitDriverTest, UserDefinedElementJoinsTheFit) {
+    ws.settings.uCount = "2";
+    ws.settings.reFormula = "p1/(1+w*w*P1*P1*P2*P2)";
+    ws.settings.negImFormula = "w*P1*P1*P2/(1+w*w*P1*P1*P2*P2)";
+    buildFittingCircuit(ws, "R*0-U-1-1*");
+    ASSERT_EQ(ws.table.parameterCount(), 3u);
+    Workspace reference;
+    buildFittingCircuit(reference, kCode);
+    ws.measured = syntheticSpectrum(*reference.plan, kValues, 0.1, 1e4, 31);
+    setColumn(ws, ParameterTable::kUpperColumn, std::vector<std::string>{"1000", "1000", "1"});
+    setColumn(ws, ParameterTable::kResultColumn, std::vector<std::string>{"30", "300", "3e-5"});
+    ASSERT_EQ(fit().end, FitEnd::Completed) << (messages.empty() ? "" : messages[0]);
+    EXPECT_EQ(ws.settings.reFormula, "P1/(1+w*w*P1*P1*P2*P2)");  // shown rewritten
+    const std::vector<double> fitted = resultColumn();
+    EXPECT_NEAR(fitted[0], 10.0, 0.01);
+    EXPECT_NEAR(fitted[1], 100.0, 0.1);
+    EXPECT_NEAR(fitted[2], 1e-5, 1e-8);
+}
+
+TEST_F(FitDriverTest, FormulaMisfitEndsBeforeTheFit) {
+    ws.settings.reFormula = "P2";
+    buildFittingCircuit(ws, "R*0-U-1-1*");
+    ws.measured = syntheticSpectrum(*ws.plan, {10.0, 1.0}, 1, 100, 9);
+    const FitOutcome outcome = fit();
+    EXPECT_EQ(outcome.message, "Parser error: number of parameters misfit in U[1]");
+    EXPECT_FALSE(outcome.fittingStateEntered);
+}
+
 TEST_F(FitDriverTest, FormulaErrorEndsTheFit) {
     buildFittingCircuit(ws, "R*0-U-1-1*");
     ws.settings.reFormula = "ln(0-P1)";
