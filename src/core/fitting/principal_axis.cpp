@@ -21,7 +21,7 @@ constexpr int kMinfitMaxIterations = 30;
 // The driver's rounds.
 constexpr double kRoundTolerance = 1e-7;  // t0 of every round
 constexpr double kRoundMaxStep = 1.0;     // h0 of every round
-constexpr double kRoundsConverged = 1e-7; // last change / N below this ends the rounds
+constexpr double kRoundsConverged = 1e-7; // a round's change / N below this ends the rounds
 constexpr int kMaxRounds = 300;           // the rounds end when the counter exceeds this
 // One round's evaluation budget: far above what a round on a fit needs (a few thousand),
 // it only ends the walk along a direction in which the objective is exactly flat.
@@ -639,28 +639,23 @@ PraxisOutcome principalAxis(std::size_t n, std::vector<double>& x, double h0, do
 
 namespace {
 
-// The objective as PRAXIS sees it: the last value and the last change are what the
-// rounds test. A set formula error flag or stop flag abandons the round at once.
+// The objective as PRAXIS sees it. A set formula error flag or stop flag abandons the
+// round at once (PRAXIS itself tests neither, and a round can be long).
 class RoundObjective {
 public:
     RoundObjective(FitObjective& objective, FitControl& control) : objective_(objective), control_(control) {}
 
     double operator()(std::span<const double> x)
     {
-        evaluateCurrentAt(objective_, x, last_);
-        lastChange_ = std::fabs(previous_ - last_);
-        previous_ = last_;
+        evaluateCurrentAt(objective_, x, value_);
         if (control_.letEventsRun() || objective_.formulaError()) throw PraxisAbandon{};
-        return last_;
+        return value_;
     }
-    double lastChange() const { return lastChange_; }
 
 private:
     FitObjective& objective_;
     FitControl& control_;
-    double last_ = 0.0;      // the value evaluated (kept when a formula error skips one)
-    double previous_ = 0.0;  // the last objective value, 0 before the first round
-    double lastChange_ = 0.0;
+    double value_ = 0.0;
 };
 
 void showRoundProgress(const FitControl& control, int rounds)
@@ -687,6 +682,10 @@ MinimiserResult runPrincipalAxis(MinimiserRun& run, std::span<double> x)
     const PraxisFunction f = [&wrapper](std::span<const double> point) { return wrapper(point); };
     int rounds = 0;
     int info = kPrincipalAxisAbandoned;
+    // The rounds end when a round no longer improves the objective: the change of the
+    // round's final value, not of its last two evaluations, which are line-search probes
+    // and can agree by chance long before the fit is reached.
+    double lastValue = 0.0;
     for (;;) {
         const PraxisOutcome outcome =
             principalAxis(n, start, kRoundMaxStep, kRoundTolerance, f, random, kRoundEvaluationBudget);
@@ -694,7 +693,9 @@ MinimiserResult runPrincipalAxis(MinimiserRun& run, std::span<double> x)
         showRoundProgress(run.control, rounds);
         run.control.letEventsRun();
         if (outcome.abandoned || run.control.stopRequested() || run.objective.formulaError()) break;
-        if (wrapper.lastChange() / pointCount < kRoundsConverged) {
+        const double lastChange = std::fabs(lastValue - outcome.fx);
+        lastValue = outcome.fx;
+        if (lastChange / pointCount < kRoundsConverged) {
             info = kPrincipalAxisConverged;
             break;
         }

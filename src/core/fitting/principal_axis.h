@@ -54,15 +54,15 @@ void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector
 void sortDecreasing(std::size_t n, std::vector<double>& d, PraxisMatrix& v);
 
 // The runner of "PAM": principal-axis rounds from x (tolerance 1e-7, maximum step 1.0)
-// until the last change of the objective divided by N is below 1e-7, more than 300
-// rounds have run or the stop flag is set; the result goes into x. Its report is
-// "number of iterations =" and the round count - 1.
+// until the change of the objective over the last round divided by N is below 1e-7,
+// more than 300 rounds have run or the stop flag is set; the result goes into x. Its
+// report is "number of iterations =" and the round count - 1.
 MinimiserResult runPrincipalAxis(MinimiserRun& run, std::span<double> x);
 
 // The status codes of the runner ("info").
 enum PrincipalAxisInfo : int {
     kPrincipalAxisAbandoned = 0,   // the stop flag or the formula error flag ended the rounds
-    kPrincipalAxisConverged = 1,   // last change / N < 1e-7
+    kPrincipalAxisConverged = 1,   // the last round changed the objective by less than 1e-7 N
     kPrincipalAxisRoundLimit = 5,  // 301 rounds
 };
 
