@@ -51,7 +51,10 @@ FormulaFault logarithm(long double x, bool decimal, long double& r)
     return checked(decimal ? std::log10(x) : std::log(x), r);
 }
 
-// a ^ b: 0 ^ negative is a division by zero, a negative base needs an integer exponent.
+// a ^ b: 0 ^ negative is a division by zero, a negative base needs an integer
+// exponent. Integer exponents go to pow, which multiplies; other exponents are
+// computed as exp(b ln a), an order of magnitude faster than the extended pow and
+// still far more accurate than the double the element's value ends in.
 FormulaFault power(long double a, long double b, long double& r)
 {
     if (b == 0.0L) return checked(1.0L, r);
@@ -59,8 +62,9 @@ FormulaFault power(long double a, long double b, long double& r)
         if (b < 0.0L) return FormulaFault::DivisionByZero;
         return checked(0.0L, r);
     }
-    if (a < 0.0L && b != std::trunc(b)) raiseInvalidOperation();
-    return checked(std::pow(a, b), r);
+    if (b == std::trunc(b)) return checked(std::pow(a, b), r);
+    if (a < 0.0L) raiseInvalidOperation();
+    return checked(std::exp(b * std::log(a)), r);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ private:
     bool wRounded_ = false;
     long double roundedW_ = 0.0L;
     uint32_t roundedMask_ = 0;
-    long double roundedParameters_[kCachedParameters] = {};
+    long double roundedParameters_[kCachedParameters];  // valid where roundedMask_ has the bit
 };
 
 }  // namespace quorv
