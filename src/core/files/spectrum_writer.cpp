@@ -54,4 +54,16 @@ std::optional<std::string> simulatedSpectrumText(const SimulatedSpectrum& simula
     return out;
 }
 
+std::string measuredSpectrumText(const Workspace& ws)
+{
+    return measuredSpectrumText(ws.fragmentMode ? ws.setAside : ws.measured);
+}
+
+std::string fittedSpectrumText(const Workspace& ws) { return fittedSpectrumText(ws.fitted, ws.measured); }
+
+std::optional<std::string> simulatedSpectrumText(const Workspace& ws)
+{
+    return simulatedSpectrumText(ws.simulated);
+}
+
 }  // namespace quorv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "workspace/spectrum.h"
+#include "workspace/workspace.h"
 
 namespace quorv {
 
@@ -31,5 +32,12 @@ std::string fittedSpectrumText(const FittedSpectrum& fitted, const MeasuredSpect
 // simulation runs upwards in frequency, so the file runs downwards), f already in
 // Hz. An empty simulated spectrum gives no text: the caller creates no file.
 std::optional<std::string> simulatedSpectrumText(const SimulatedSpectrum& simulated);
+
+// The three commands on the workspace: "Save Spectrum" writes the whole spectrum
+// during fragmentary analysis, "Save Fitted Spectrum" the fit of the fragment at
+// the fragment's frequencies.
+std::string measuredSpectrumText(const Workspace& ws);
+std::string fittedSpectrumText(const Workspace& ws);
+std::optional<std::string> simulatedSpectrumText(const Workspace& ws);
 
 }  // namespace quorv

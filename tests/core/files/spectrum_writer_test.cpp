@@ -95,5 +95,21 @@ TEST(SpectrumWriter, SimulatedSpectrumRunsFromTheLastPoint)
     EXPECT_FALSE(simulatedSpectrumText(SimulatedSpectrum{}).has_value());
 }
 
+TEST(SpectrumWriter, FragmentaryAnalysisSavesTheWholeSpectrumAndTheFragmentFit)
+{
+    Workspace ws;
+    ws.setAside = measured({{1000, 1, 2}, {100, 3, 4}, {10, 5, 6}});
+    ws.measured = measured({{100, 3, 4}, {10, 5, 6}});
+    ws.fragmentMode = true;
+    ws.fitted.re = {7, 8};
+    ws.fitted.negIm = {9, 10};
+    EXPECT_EQ(measuredSpectrumText(ws), measuredSpectrumText(ws.setAside));
+    EXPECT_EQ(fittedSpectrumText(ws),
+              "2\r\n"
+              " 7.00000000000000E+0000  9.00000000000000E+0000  1.00000000000000E+0002\r\n"
+              " 8.00000000000000E+0000  1.00000000000000E+0001  1.00000000000000E+0001\r\n");
+    EXPECT_FALSE(simulatedSpectrumText(ws).has_value());
+}
+
 }  // namespace
 }  // namespace quorv
