@@ -22,7 +22,8 @@ const char* const kHelp =
     "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
-    "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N] [--json] [-o FITTED]\n\n"
+    "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
+    "                 [--max-iterations N] [--json] [-o FITTED]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
     "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
@@ -37,6 +38,7 @@ const char* const kHelp =
     "  --rez FORMULA      ReZ formula of the user-defined element (default P1)\n"
     "  --imz FORMULA      -ImZ formula of the user-defined element (default 0)\n"
     "  --seed N           seed of the random start of the simplex-based algorithms\n"
+    "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
     "  --json             print one JSON object instead of the table\n"
     "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n\n"
     "Example:\n"
@@ -95,6 +97,11 @@ void prepare(Workspace& ws, const Args& args) {
     ws.settings.uCount = args.valueOr("--u-count", "1");
     ws.settings.reFormula = args.valueOr("--rez", "P1");
     ws.settings.negImFormula = args.valueOr("--imz", "0");
+    // "Max. iterations": the field the algorithm reads (the driver checks the text).
+    if (auto limit = args.value("--max-iterations")) {
+        ws.settings.maxIterations = *limit;
+        ws.settings.maxIterationsPowell = *limit;
+    }
 
     ws.mode = WorkMode::Fitting;
     ws.table.toFitting();
@@ -175,7 +182,7 @@ void writeFitted(const std::string& path, const Workspace& ws) {
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     Args args(argv,
               {"--circuit", "--algorithm", "--weighting", "--init", "--upper", "--lower", "--fix", "--u-count", "--rez",
-               "--imz", "--seed", "-o"},
+               "--imz", "--seed", "--max-iterations", "-o"},
               {"--json"});
     Workspace ws;
     prepare(ws, args);
