@@ -120,7 +120,8 @@ LbfgsOutcome Lbfgs::run()
         double stp = iter_ == 1 ? stp1 : 1.0;
         int nfev = 0;
         const std::span<const double> direction(s(point_), n_ + 1);
-        const int lineInfo = mcsrch(n_, x_, f_, g_, direction, stp, lineSearch, nfev, wa_, problem_.functionAndGradient);
+        const int lineInfo =
+            mcsrch(n_, x_, f_, g_, direction, stp, lineSearch, nfev, wa_, problem_.functionAndGradient);
         if (lineInfo == 0) return {kLbfgsInvalid, iter_};
         // The new pair: s := stp * direction, y := g - gold.
         npt_ = point_ * n_;

@@ -61,6 +61,7 @@ private:
     void randomStep();
     bool stepLengthTest(double lds);
     void lineSearch(std::size_t j, int nits, double& d2, double& x1, double& f1, bool fk);
+    double minStepSize(bool dz, double d2) const;
     double flin(std::size_t j, double l);
     void quad();
     void newDirections();
@@ -134,6 +135,19 @@ double Praxis::flin(std::size_t j, double l)
     return evaluate(point_);
 }
 
+// MIN's first step: from the second-difference estimate d2 (or dmin without one), at
+// least small and at most 0.01 h.
+double Praxis::minStepSize(bool dz, double d2) const
+{
+    double s = norm(x_);
+    const double temp = dz ? dmin_ : d2;
+    double t2 = m4_ * std::sqrt(std::fabs(fx_) / temp + s * ldt_) + m2_ * ldt_;
+    s = m4_ * s + t_;
+    if (dz && t2 > s) t2 = s;
+    t2 = std::max(t2, small_);
+    return std::min(t2, 0.01 * h_);
+}
+
 // MIN: minimises along direction j (or the parabola when j = 0) from x, where f is fx.
 // d2 is the second-difference estimate along the line (in and out); x1 in: a first
 // step (with f1 its value when fk is set), out: the step taken; at most nits retries.
@@ -146,14 +160,7 @@ void Praxis::lineSearch(std::size_t j, int nits, double& d2, double& x1, double&
     double fm = fx_;
     const double f0 = fx_;
     bool dz = d2 < kMachep;
-    // The step size.
-    double s = norm(x_);
-    const double temp = dz ? dmin_ : d2;
-    double t2 = m4_ * std::sqrt(std::fabs(fx_) / temp + s * ldt_) + m2_ * ldt_;
-    s = m4_ * s + t_;
-    if (dz && t2 > s) t2 = s;
-    t2 = std::max(t2, small_);
-    t2 = std::min(t2, 0.01 * h_);
+    const double t2 = minStepSize(dz, d2);
     if (fk && f1 <= fm) {
         xm = x1;
         fm = f1;
@@ -424,15 +431,12 @@ double Praxis::run(double t0, double h0)
 
 }  // namespace
 
-void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector<double>& q)
+namespace {
+
+// MINFIT, part 1: Householder's reduction to bidiagonal form (diagonal q, superdiagonal
+// e). Returns the largest |q_i| + |e_i|, the scale of the convergence test.
+double bidiagonalise(std::size_t n, double tol, PraxisMatrix& ab, std::vector<double>& q, std::vector<double>& e)
 {
-    if (n == 1) {
-        q[1] = ab[1][1];
-        ab[1][1] = 1.0;
-        return;
-    }
-    std::vector<double> e(n + 1, 0.0);
-    // Householder's reduction to bidiagonal form.
     double g = 0.0, x = 0.0;
     for (std::size_t i = 1; i <= n; ++i) {
         e[i] = g;
@@ -474,9 +478,14 @@ void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector
         const double y = std::fabs(q[i]) + std::fabs(e[i]);
         if (y > x) x = y;
     }
-    // Accumulation of the right-hand transformations.
+    return x;
+}
+
+// MINFIT, part 2: accumulation of the right-hand transformations into ab (V).
+void accumulateRightTransformations(std::size_t n, PraxisMatrix& ab, const std::vector<double>& e)
+{
     ab[n][n] = 1.0;
-    g = e[n];
+    double g = e[n];
     std::size_t l = n;
     for (std::size_t i = n - 1; i >= 1; --i) {
         if (g != 0.0) {
@@ -496,8 +505,12 @@ void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector
         g = e[i];
         l = i;
     }
-    // Diagonalisation of the bidiagonal form.
-    eps *= x;
+}
+
+// MINFIT, part 3: diagonalisation of the bidiagonal form by QR iterations with shifts,
+// the rotations applied to V; at most 30 iterations per singular value.
+void diagonalise(std::size_t n, double eps, PraxisMatrix& ab, std::vector<double>& q, std::vector<double>& e)
+{
     for (std::size_t k = n; k >= 1; --k) {
         int kt = 0;
         for (;;) {
@@ -595,6 +608,21 @@ void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector
             q[k] = xx;
         }
     }
+}
+
+}  // namespace
+
+void minfit(std::size_t n, double eps, double tol, PraxisMatrix& ab, std::vector<double>& q)
+{
+    if (n == 1) {
+        q[1] = ab[1][1];
+        ab[1][1] = 1.0;
+        return;
+    }
+    std::vector<double> e(n + 1, 0.0);
+    const double x = bidiagonalise(n, tol, ab, q, e);
+    accumulateRightTransformations(n, ab, e);
+    diagonalise(n, eps * x, ab, q, e);
 }
 
 void sortDecreasing(std::size_t n, std::vector<double>& d, PraxisMatrix& v)

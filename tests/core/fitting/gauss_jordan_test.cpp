@@ -28,7 +28,10 @@ TEST_P(GaussJordan, Inverts)
 
 const InverseCase kInverseCases[] = {
     {"Diagonal", {{2, 0}, {0, 4}}, {{0.5, 0}, {0, 0.25}}, 1e-10},
-    {"Symmetric", {{4, 1, 0}, {1, 3, 1}, {0, 1, 2}}, {{5.0 / 18, -1.0 / 9, 1.0 / 18}, {-1.0 / 9, 4.0 / 9, -2.0 / 9}, {1.0 / 18, -2.0 / 9, 11.0 / 18}}, 1e-10},
+    {"Symmetric",
+     {{4, 1, 0}, {1, 3, 1}, {0, 1, 2}},
+     {{5.0 / 18, -1.0 / 9, 1.0 / 18}, {-1.0 / 9, 4.0 / 9, -2.0 / 9}, {1.0 / 18, -2.0 / 9, 11.0 / 18}},
+     1e-10},
     // A zero on the diagonal: the next row with a non-zero entry is swapped in.
     {"ZeroPivot", {{0, 1}, {1, 0}}, {{0, 1}, {1, 0}}, 1e-10},
     // A column that is zero below the diagonal gets 1e-11 there and still inverts.

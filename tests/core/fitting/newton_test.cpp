@@ -41,7 +41,8 @@ TEST_P(NewtonMinimum, ReachesTheKnownMinimum)
 }
 
 const NewtonCase kNewtonCases[] = {
-    {"Bowl", testing::bowl, {-10, -10, -10}, {10, 10, 10}, {1.0, 1.0, 1.0}, {2.0, 0.5, 3.0}, 2e-3, kNewtonStepConverged},
+    {"Bowl", testing::bowl, {-10, -10, -10}, {10, 10, 10}, {1.0, 1.0, 1.0}, {2.0, 0.5, 3.0}, 2e-3,
+     kNewtonStepConverged},
     {"Rosenbrock", testing::rosenbrock, {-10, -10}, {10, 10}, {0.8, 0.6}, {1.0, 1.0}, 5e-3, kNewtonStepConverged},
     // A linear objective falling towards the upper limits: the Hessian is rounding noise,
     // its inverse enormous, and every Newton step lands far outside the box. Each
@@ -52,7 +53,8 @@ const NewtonCase kNewtonCases[] = {
      {2.0, 2.0}, {3.0, 3.0}, 0.05, kNewtonLimitHits},
     // A wall just above the minimum at 1 makes the second differences overflow: the
     // arithmetic fault ends phase 2 and the polish finishes from the point reached.
-    {"OverflowEndsPhaseTwo", [](std::span<const double> x) { return x[0] > 1.0 + 2e-5 ? 1e305 : (x[0] - 1) * (x[0] - 1); },
+    {"OverflowEndsPhaseTwo",
+     [](std::span<const double> x) { return x[0] > 1.0 + 2e-5 ? 1e305 : (x[0] - 1) * (x[0] - 1); },
      {0.1}, {10}, {0.5}, {1.0}, 1e-3, kNewtonArithmetic},
 };
 INSTANTIATE_TEST_SUITE_P(Table, NewtonMinimum, ::testing::ValuesIn(kNewtonCases),

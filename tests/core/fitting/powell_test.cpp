@@ -42,7 +42,8 @@ const PowellCase kPowellCases[] = {
     {"Bowl", testing::bowl, {-10, -10, -10}, {10, 10, 10}, {1.0, 1.0, 1.0}, {2.0, 0.5, 3.0}, 1e-3},
     {"Rosenbrock", testing::rosenbrock, {-10, -10}, {10, 10}, {0.5, 2.0}, {1.0, 1.0}, 2e-3},
     // The unconstrained minimum (5, 0.5) lies beyond the upper limit 4 of the first parameter.
-    {"ClippedToTheLimit", [](std::span<const double> x) { return (x[0] - 5) * (x[0] - 5) + (x[1] - 0.5) * (x[1] - 0.5); },
+    {"ClippedToTheLimit",
+     [](std::span<const double> x) { return (x[0] - 5) * (x[0] - 5) + (x[1] - 0.5) * (x[1] - 0.5); },
      {0.1, 0.1}, {4.0, 2.0}, {1.0, 1.0}, {4.0, 0.5}, 1e-3},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PowellMinimum, ::testing::ValuesIn(kPowellCases),
@@ -88,8 +89,8 @@ TEST(Powell, ClipToAnUpperLimitOfZeroWritesOneEMinusTwelve)
 // 0); its relative movement counts as none instead of 0/0, and the fit goes on.
 TEST(Powell, ParameterAtZeroStaysAndTheRunCompletes)
 {
-    ScalarObjective objective([](std::span<const double> x) { return (x[0] - 2) * (x[0] - 2) + (x[1] - 1) * (x[1] - 1); },
-                              {-10, -10}, {10, 10});
+    const auto f = [](std::span<const double> x) { return (x[0] - 2) * (x[0] - 2) + (x[1] - 1) * (x[1] - 1); };
+    ScalarObjective objective(f, {-10, -10}, {10, 10});
     objective.current()[0] = 1.0;
     objective.current()[1] = 0.0;
     FitControl control;

@@ -44,7 +44,8 @@ const PraxisCase kPraxisCases[] = {
     // One variable: the inner loop never runs, yet the search must end.
     {"OneVariable", [](std::span<const double> x) { return (x[0] - 3.0) * (x[0] - 3.0) + 1.0; }, {0.5}, {3.0}, 1e-5},
     // Badly scaled axes (curvatures 1e4 and 1e-2).
-    {"BadlyScaled", [](std::span<const double> x) { return 1e4 * (x[0] - 1) * (x[0] - 1) + 1e-2 * (x[1] + 2) * (x[1] + 2); },
+    {"BadlyScaled",
+     [](std::span<const double> x) { return 1e4 * (x[0] - 1) * (x[0] - 1) + 1e-2 * (x[1] + 2) * (x[1] + 2); },
      {0.0, 0.0}, {1.0, -2.0}, 1e-4},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PraxisMinimum, ::testing::ValuesIn(kPraxisCases),
