@@ -35,6 +35,44 @@ ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCu
     curve(Series::UpperMarker)->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 64, 64), QColor(85, 170, 170), 8));
     setRepresentation(Representation::Nyquist);
+    plot_->setInteraction(QCP::iSelectPlottables, false);
+    connect(plot_, &QCustomPlot::plottableClick, this, [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
+        for (int i = 0; i < 5; ++i)
+            if (p == curves_[i]) emit pointClicked(static_cast<Series>(i), index);
+    });
+    connect(plot_, &QCustomPlot::itemClick, this, [this](QCPAbstractItem* item, QMouseEvent*) {
+        for (size_t i = 0; i < markers_.size(); ++i)
+            if (markers_[i] == item) emit pointClicked(Series::Measured, static_cast<int>(i));
+    });
+}
+
+void ImpedanceChart::clearWeightMarkers()
+{
+    // Bars first: each hangs on its anchor.
+    for (QCPAbstractItem* bar : markers_) plot_->removeItem(bar);
+    for (QCPAbstractItem* anchor : anchors_) plot_->removeItem(anchor);
+    markers_.clear();
+    anchors_.clear();
+}
+
+void ImpedanceChart::setWeightMarkers(const PlotPoints& points, const std::vector<double>& weights)
+{
+    clearWeightMarkers();
+    for (size_t i = 0; i < points.size() && i < weights.size(); ++i) {
+        auto* anchor = new QCPItemTracer(plot_);
+        anchor->setStyle(QCPItemTracer::tsNone);
+        anchor->setSelectable(false);
+        anchor->position->setCoords(points.x[i], points.y[i]);
+        auto* bar = new QCPItemLine(plot_);
+        const double half = std::max(1.0, std::nearbyint(weights[i]));
+        bar->setPen(QPen(Qt::blue, 3));
+        bar->start->setParentAnchor(anchor->position);
+        bar->end->setParentAnchor(anchor->position);
+        bar->start->setCoords(0, -half);
+        bar->end->setCoords(0, half);
+        anchors_.push_back(anchor);
+        markers_.push_back(bar);
+    }
 }
 
 QCPCurve* ImpedanceChart::curve(Series series) const { return curves_[static_cast<int>(series)]; }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <vector>
 
 #include "analyses/representations.h"
 
 class QCustomPlot;
+class QCPAbstractItem;
 class QCPCurve;
 
 namespace quorv::app {
@@ -38,11 +40,24 @@ public:
 
     QCustomPlot* plot() const { return plot_; }
 
+    // Weight markers: a blue bar at each measured point whose height grows with
+    // the point's weight (half-height round(w) pixels, at least 1).
+    void setWeightMarkers(const PlotPoints& points, const std::vector<double>& weights);
+    void clearWeightMarkers();
+    int weightMarkerCount() const { return static_cast<int>(markers_.size()); }
+
+signals:
+    // A click on a point of a series (or on a weight marker, reported as the
+    // measured point it belongs to).
+    void pointClicked(Series series, int index);
+
 private:
     QCPCurve* curve(Series series) const;
 
     QCustomPlot* plot_;
     QCPCurve* curves_[5];
+    std::vector<QCPAbstractItem*> markers_;
+    std::vector<QCPAbstractItem*> anchors_;
 };
 
 }  // namespace quorv::app

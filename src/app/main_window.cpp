@@ -128,10 +128,11 @@ void MainWindow::createActions()
         {"SpeedButton3", "Fragment", "Fragmentary Analysis", nullptr},
         {"SpeedButton7", "Delete Point", "Experimental spectrum: Delete point", nullptr},
         {"SpeedButton8", "Coordinates", "Point coordinates", nullptr},
-        {"SpeedButton13", "Weight", "Change point individual weight", nullptr},
+        {"SpeedButton13", "Weight", "Change point individual weight", &MainWindow::SpeedButton13Click},
         {"SpeedButton11", "Library", "Library of Models", nullptr},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
+    findChild<QAction*>("SpeedButton13")->setCheckable(true);
 }
 
 void MainWindow::createMenus()
@@ -296,6 +297,9 @@ QWidget* MainWindow::createFittingPage()
     }
     weighting_[1]->setChecked(true);
     weighting_[3]->hide();
+    for (int i = 0; i < 3; ++i)
+        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingButtonClick(); }); });
+    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton6Click(); }); });
     layout->addWidget(algorithmGroup_);
     layout->addWidget(iterationsGroup_);
     layout->addWidget(functionGroup_);
@@ -369,6 +373,24 @@ QWidget* MainWindow::createRightPanel()
     warning->addWidget(label36_, 1);
     layout->addLayout(warning);
 
+    weightEditor_ = new QWidget(panel);
+    auto* weightRow = new QHBoxLayout(weightEditor_);
+    weightRow->setContentsMargins(0, 0, 0, 0);
+    weightRow->addWidget(new QLabel("Enter new weight:", weightEditor_));
+    weightEdit_ = new QLineEdit(weightEditor_);
+    weightEdit_->setObjectName("Edit10");
+    auto* okButton = new QPushButton("OK", weightEditor_);
+    okButton->setObjectName("Button25");
+    connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { Button25Click(); }); });
+    weightRow->addWidget(weightEdit_);
+    weightRow->addWidget(okButton);
+    weightRow->addStretch();
+    weightEditor_->hide();
+    layout->addWidget(weightEditor_);
+    connect(chart_, &ImpedanceChart::pointClicked, this, [this](ImpedanceChart::Series s, int index) {
+        runCommand([this, s, index] { pointClicked(static_cast<int>(s), index); });
+    });
+
     auto* bottom = new QHBoxLayout;
     memo1_ = new QPlainTextEdit(panel);
     memo1_->setObjectName("Memo1");
@@ -439,8 +461,7 @@ void MainWindow::registerCommands()
     for (const char* name : {"Load1", "CreateReport1", "MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1",
                              "SubtractEECseries1", "SubtractEECparallel1", "Library1", "LinearKKCheck1",
                              "LogKKCheck1", "LOMAnalysis1", "ShowResiduals1", "Partialanalysis1", "Other1",
-                             "About1", "SpeedButton3", "SpeedButton7", "SpeedButton8", "SpeedButton13",
-                             "SpeedButton11"})
+                             "About1", "SpeedButton3", "SpeedButton7", "SpeedButton8", "SpeedButton11"})
         availability_.markUnavailable(name);
 }
 

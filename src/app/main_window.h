@@ -84,6 +84,11 @@ public slots:
     void ClearExperimentalCurve1Click();
     void ClearFittedCurve1Click();
     void ClearSimulatedCurve1Click();
+    void RadioButton6Click();
+    void SpeedButton13Click();
+    void Button25Click();
+    void weightingButtonClick();
+    void pointClicked(int series, int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +128,8 @@ private:
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
     void statusBar_message(const QString& text);
+    void setWeightEditing(bool on);
+    void showWeightMarkers();
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -134,6 +141,8 @@ private:
     FitControl* runningFit_ = nullptr;
     bool fitting_ = false;
     bool closeAfterFit_ = false;
+    bool weightEditing_ = false;
+    int weightPoint_ = -1;
 
     BoardWidget* board_ = nullptr;
     QScrollArea* scrollBox_ = nullptr;
@@ -169,6 +178,8 @@ private:
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* pointInfo_ = nullptr;
+    QWidget* weightEditor_ = nullptr;
+    QLineEdit* weightEdit_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QMenu* popupMenu2_ = nullptr;
     QMenu* popupMenu5_ = nullptr;

@@ -109,6 +109,7 @@ void MainWindow::OpenProject1Click()
     applyProject(ws_, read.data);
     fitRecord_ = FitRecord{};
     syncWidgetsFromSettings();
+    // The hidden "Customized" choice comes only from a project; it starts every weight at 1.
     board_->refresh();
     if (!ws_.circuit.empty()) {
         availability_.firstElementPlaced();
@@ -124,6 +125,7 @@ void MainWindow::OpenProject1Click()
     rememberDirectoryOf(path);
     statusBar_message(QFileInfo(path).fileName());
     finishDataLoad(true);
+    if (ws_.settings.weighting == 4) RadioButton6Click();
 }
 
 void MainWindow::SaveProject1Click()

@@ -292,6 +292,30 @@ private slots:
         QVERIFY(!enabled("Edit3"));
     }
 
+    void editsPointWeightsInCustomizedMode()
+    {
+        loadExample("voigt_rc.txt");
+        child<QRadioButton>("RadioButton6")->setChecked(true);
+        window->RadioButton6Click();
+        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
+        QCOMPARE(window->chart()->weightMarkerCount(), 41);
+        QCOMPARE(window->workspace().weights, std::vector<double>(41, 1.0));
+        window->pointClicked(0, 3);
+        QCOMPARE(child<QLineEdit>("Edit10")->text(), QString("1"));
+        child<QLineEdit>("Edit10")->setText("-2");
+        child<QPushButton>("Button25")->click();
+        QCOMPARE(dialogs->messages.last(), QString("Invalid Input. Enter a positive real number"));
+        QCOMPARE(window->workspace().weights[3], 1.0);
+        child<QLineEdit>("Edit10")->setText("2.5");
+        child<QPushButton>("Button25")->click();
+        QCOMPARE(window->workspace().weights[3], 2.5);
+        // Another weighting mode switches the editor off.
+        child<QRadioButton>("RadioButton2")->click();
+        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
+        QVERIFY(!enabled("SpeedButton13"));
+        QCOMPARE(window->chart()->weightMarkerCount(), 0);
+    }
+
     void screenshotWhenAsked()
     {
         const QByteArray dir = qgetenv("QUORV_SCREENSHOT_DIR");
