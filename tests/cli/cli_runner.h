@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -27,8 +28,10 @@ inline std::string shellQuote(const std::string& s)
 // Runs the built quorv with the arguments and collects its exit code and output.
 inline CliResult runQuorv(const std::vector<std::string>& args)
 {
+    // ctest runs test processes side by side: the name carries the process id.
     static int counter = 0;
-    std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(++counter) + ".txt";
+    std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(getpid()) + "_" +
+                          std::to_string(++counter) + ".txt";
     std::string command = shellQuote(QUORV_CLI);
     for (const std::string& a : args) command += " " + shellQuote(a);
     command += " 2>" + shellQuote(errFile);
