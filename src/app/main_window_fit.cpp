@@ -35,6 +35,12 @@ void MainWindow::SimulateModel1Click()
     ws_.formulaError = false;
     syncSettingsFromWidgets();
     SimulationOutcome outcome = simulate(ws_);
+    if (outcome.preprocessedFormulas) {
+        ws_.settings.reFormula = outcome.preprocessedFormulas->first;
+        ws_.settings.negImFormula = outcome.preprocessedFormulas->second;
+        reFormula_->setText(QString::fromStdString(ws_.settings.reFormula));
+        imFormula_->setText(QString::fromStdString(ws_.settings.negImFormula));
+    }
     if (outcome.message) {
         dialogs_->message(this, QString::fromStdString(*outcome.message));
         return;
@@ -96,6 +102,9 @@ void MainWindow::Button3Click()
     }
     runningFit_ = nullptr;
     refreshTable();
+    // Preprocessing of the formulas rewrote the texts; the fields show them.
+    reFormula_->setText(QString::fromStdString(ws_.settings.reFormula));
+    imFormula_->setText(QString::fromStdString(ws_.settings.negImFormula));
     if (outcome.end != FitEnd::Completed) {
         // A fit ended by an invalid initial value or a formula error leaves the
         // fitting state by itself rather than waiting for Stop.

@@ -1,6 +1,7 @@
 #include "analyses/circuit_subtraction.h"
 
 #include "evaluation/evaluator.h"
+#include "formula/formula_preprocess.h"
 #include "support/error.h"
 
 namespace quorv {
@@ -43,7 +44,13 @@ void subtractCircuit(Workspace& ws, Connection connection, const PollCallback& p
     if (!ws.table.fittingLayout()) throw Error(kParametersErrorMessage);
     const auto reading = ws.table.readColumn(ParameterTable::kResultColumn);
     if (reading.badRow) throw Error(kParametersErrorMessage);
-    const UserElement user(ws.settings.reFormula, ws.settings.negImFormula);
+    // The formulas are read as simulation and fitting read them: preprocessed.
+    std::string reFormula = ws.settings.reFormula, negImFormula = ws.settings.negImFormula;
+    if (ws.circuit.hasUserElement()) {
+        if (auto misfit = preprocessFormulas(reFormula, negImFormula, static_cast<int>(ws.uParameterCount)))
+            throw Error(*misfit);
+    }
+    const UserElement user(reFormula, negImFormula);
     if (subtractCircuit(ws.measured, *ws.plan, &user, reading.values, connection, poll) ==
         CircuitSubtractionOutcome::FormulaError) {
         ws.formulaError = true;

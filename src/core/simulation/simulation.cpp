@@ -29,7 +29,7 @@ SimulationOutcome simulate(const Workspace& ws)
 {
     const WorkspaceSettings& s = ws.settings;
     auto points = parseInteger(s.simulationPoints);
-    if (!points || *points < 1) return failure("Invalid numeric imput: Points!");
+    if (!points || *points < 1 || *points > kMaxSimulationPoints) return failure("Invalid numeric imput: Points!");
     auto fmin = parseReal(s.simulationFrom);
     if (!fmin || *fmin <= 0) return failure("invalid Frequency range");
     auto fmax = parseReal(s.simulationTo);
@@ -38,7 +38,12 @@ SimulationOutcome simulate(const Workspace& ws)
     if (!uCount || *uCount < 1) return failure("Invalid number of U-element parameters");
     std::string reFormula = s.reFormula, negImFormula = s.negImFormula;
     if (ws.circuit.hasUserElement()) {
-        if (auto misfit = preprocessFormulas(reFormula, negImFormula, *uCount)) return failure(*misfit);
+        auto misfit = preprocessFormulas(reFormula, negImFormula, *uCount);
+        if (misfit) {
+            SimulationOutcome outcome = failure(*misfit);
+            outcome.preprocessedFormulas = {reFormula, negImFormula};
+            return outcome;
+        }
     }
     if (!ws.circuitReady() || !ws.plan) return failure("A circuit of at least two elements is needed");
 
@@ -46,8 +51,12 @@ SimulationOutcome simulate(const Workspace& ws)
     const EvaluationPlan& plan = *ws.plan;
     auto values = ws.table.readColumn(ParameterTable::kValueColumn);
     SimulationOutcome outcome;
+    if (ws.circuit.hasUserElement()) outcome.preprocessedFormulas = {reFormula, negImFormula};
     outcome.spectrum.freq = logFrequencyGrid(*fmin, *fmax, static_cast<size_t>(*points));
-    if (values.badRow) return failure("invalid fixed value");
+    if (values.badRow) {
+        outcome.message = "invalid fixed value";
+        return outcome;
+    }
 
     const size_t m = outcome.spectrum.freq.size();
     outcome.spectrum.re.resize(m);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "workspace/spectrum.h"
 #include "workspace/workspace.h"
@@ -25,9 +26,16 @@ struct SimulationOutcome {
     SimulatedSpectrum spectrum;
     // Set when the curve's x or y values span less than 1e-6.
     std::optional<AxisLimits> fixedAxes;
+    // The formula texts as preprocessing rewrote them (circuits with a user-defined
+    // element), for the edit fields to show.
+    std::optional<std::pair<std::string, std::string>> preprocessedFormulas;
 
     bool ok() const { return !message && !formulaError; }
 };
+
+// The most points a simulation computes: a typed count beyond it is refused like
+// any other invalid count rather than exhausting memory.
+inline constexpr int kMaxSimulationPoints = 10'000'000;
 
 // Simulate Model: checks the inputs of the Simulation page in order ("Invalid
 // numeric imput: Points!", "invalid Frequency range", "Invalid number of U-element

@@ -61,6 +61,7 @@ TEST_P(SimulationInputs, AreCheckedInOrder)
 const InputCase kInputCases[] = {
     {"PointsNotInteger", "1.5", "x", "x", "x", "x", "Invalid numeric imput: Points!"},
     {"PointsZero", "0", "1", "2", "1", "1", "Invalid numeric imput: Points!"},
+    {"PointsBeyondMemory", "10000001", "1", "2", "1", "1", "Invalid numeric imput: Points!"},
     {"FromNotPositive", "5", "0", "x", "x", "x", "invalid Frequency range"},
     {"ToBelowFrom", "5", "10", "1", "x", "x", "invalid Frequency range"},
     {"UCountNotInteger", "5", "1", "10", "one", "x", "Invalid number of U-element parameters"},
@@ -110,6 +111,19 @@ TEST(Simulation, DegenerateCurvesGetFixedAxes)
     ASSERT_TRUE(outcome.ok());
     EXPECT_EQ(outcome.spectrum.size(), 5u);
     EXPECT_TRUE(outcome.fixedAxes);
+}
+
+TEST(Simulation, ReportsThePreprocessedFormulasForTheFields)
+{
+    Workspace ws = workspaceFor("R*0-U-1-1*");
+    ws.settings.reFormula = "p1*2";
+    ws.settings.negImFormula = "-w*1";
+    SimulationOutcome outcome = simulate(ws);
+    ASSERT_TRUE(outcome.ok());
+    ASSERT_TRUE(outcome.preprocessedFormulas);
+    EXPECT_EQ(outcome.preprocessedFormulas->first, "P1*2");
+    EXPECT_EQ(outcome.preprocessedFormulas->second, "-1*w*1");
+    EXPECT_DOUBLE_EQ(outcome.spectrum.re[0], 1000 + 2);  // R1 default 1000, U P1 default 1
 }
 
 }  // namespace
