@@ -65,6 +65,24 @@ void BM_Guarded(benchmark::State& state)
 }
 BENCHMARK(BM_Guarded)->DenseRange(0, 2);
 
+// The fit's path: numbered points prepared once, as the objective does, so that
+// per-point values are reused while the CPE exponent stays the same.
+void BM_GuardedFitPath(benchmark::State& state)
+{
+    Prepared p = prepare(kCircuits[state.range(0)]);
+    GuardedEvaluator evaluator(p.plan);
+    std::vector<FrequencyPoint> points;
+    for (size_t j = 0; j < p.omegas.size(); ++j) points.push_back(FrequencyPoint::at(p.omegas[j], j));
+    evaluator.reservePoints(points.size());
+    size_t i = 0;
+    for (auto _ : state) {
+        auto z = evaluator.evaluate(p.parameters, points[i++ & 63]);
+        benchmark::DoNotOptimize(z);
+    }
+    state.SetLabel(kCircuits[state.range(0)]);
+}
+BENCHMARK(BM_GuardedFitPath)->DenseRange(0, 2);
+
 // R1 + (CPE1 || (R2 + W1)) written out: parameters R1, R2, Aw1, P1, n1. Kept out
 // of line like the evaluators, so that both pay one call per point.
 [[gnu::noinline]] std::pair<double, double> handWritten(const double* p, double omega)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "circuit/element_catalogue.h"
 #include "circuit/element_impedance.h"
 #include "support/error.h"
 #include "text/number_parse.h"
@@ -12,12 +13,13 @@ namespace {
 
 // The catalogue's impedance functions take a mutable parameter pointer; they get
 // a private copy, so the values read from the dialog never change.
-template <Impedance (*F)(double*, double), size_t Count>
+template <ImpedanceFunction F, size_t Count>
 Impedance viaCatalogue(const double* values, double omega)
 {
     double copy[2] = {0.0, 0.0};
     for (size_t i = 0; i < Count; ++i) copy[i] = values[i];
-    return F(copy, omega);
+    ElementScratch scratch;
+    return F(copy, FrequencyPoint::at(omega), scratch);
 }
 
 // The capacitor without the evaluator's 1e80 stand-in: C = 0 or omega = 0 is an

@@ -30,8 +30,8 @@ struct ParameterSpec {
     const char* initial;
 };
 
-// Impedance of one element from its parameters at angular frequency omega.
-using ImpedanceFunction = Impedance (*)(double* parameters, double omega);
+// Impedance of one element from its parameters at an angular frequency.
+using ImpedanceFunction = Impedance (*)(double* parameters, const FrequencyPoint& w, ElementScratch& scratch);
 
 struct ElementSpec {
     ElementKind kind;

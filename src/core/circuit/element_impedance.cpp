@@ -1,6 +1,7 @@
 #include "circuit/element_impedance.h"
 
 #include <cmath>
+#include <limits>
 
 #include "support/constants.h"
 
@@ -9,14 +10,45 @@ namespace {
 
 constexpr double kHalfPi = static_cast<double>(kPi / 2);
 
+// omega^n, remembered per numbered point for the exponent it was computed with.
+double powerOf(const FrequencyPoint& w, double n, ElementScratch& scratch)
+{
+    if (w.index == FrequencyPoint::kUnnumbered) return std::pow(w.omega, n);
+    if (w.index >= scratch.powers.size()) {
+        scratch.powers.resize(w.index + 1, 0.0);
+        scratch.powerKeys.resize(w.index + 1, std::numeric_limits<double>::quiet_NaN());
+    }
+    if (!(scratch.powerKeys[w.index] == n)) {
+        scratch.powers[w.index] = std::pow(w.omega, n);
+        scratch.powerKeys[w.index] = n;
+    }
+    return scratch.powers[w.index];
+}
+
+// cos and sin of n pi / 2, computed again only when the exponent changed.
+const ElementScratch& phaseOf(double n, ElementScratch& scratch)
+{
+    if (!(scratch.key == n)) {
+        scratch.key = n;
+        scratch.cosine = std::cos(n * kHalfPi);
+        scratch.sine = std::sin(n * kHalfPi);
+    }
+    return scratch;
+}
+
+Impedance constantPhaseOf(double magnitude, const ElementScratch& phase)
+{
+    return {phase.cosine * magnitude, phase.sine * magnitude};
+}
+
 // Finite-length Warburg elements. sign = +1 gives the short (transmissive) element,
 // -1 the open (reflective) one; zeroDenominator replaces a denominator of 0 when
 // given (the guarded form), otherwise the division is left as it is.
-Impedance finiteWarburg(double coefficient, double timeParameter, double omega, int sign,
+Impedance finiteWarburg(double coefficient, double timeParameter, const FrequencyPoint& w, int sign,
                         double zeroDenominator)
 {
-    double t = coefficient / std::sqrt(omega);
-    double s = timeParameter * std::sqrt(2.0 * omega);
+    double t = coefficient / w.sqrtOmega;
+    double s = timeParameter * std::sqrt(2.0 * w.omega);
     if (std::fabs(s) > 5.0) return {t, t};
     double sh = std::sinh(s), sn = std::sin(s), ch = std::cosh(s), cs = std::cos(s);
     double denominator = sign > 0 ? ch + cs : ch - cs;
@@ -36,73 +68,80 @@ Impedance gerischerOf(double yg, double kg, double omega)
 
 namespace plain {
 
-Impedance capacitor(double* p, double omega)
+Impedance capacitor(double* p, const FrequencyPoint& w, ElementScratch&)
 {
-    double wc = omega * p[0];
+    double wc = w.omega * p[0];
     return {0.0, wc == 0.0 ? 1e80 : 1.0 / wc};
 }
 
-Impedance resistor(double* p, double) { return {p[0], 0.0}; }
+Impedance resistor(double* p, const FrequencyPoint&, ElementScratch&) { return {p[0], 0.0}; }
 
-Impedance warburg(double* p, double omega)
+Impedance warburg(double* p, const FrequencyPoint& w, ElementScratch&)
 {
-    double v = p[0] / std::pow(omega, 0.5);
+    double v = p[0] / w.sqrtOmega;
     return {v, v};
 }
 
-Impedance constantPhase(double* p, double omega)
+Impedance constantPhase(double* p, const FrequencyPoint& w, ElementScratch& scratch)
 {
-    double n = p[1];
-    double magnitude = 1.0 / (p[0] * std::pow(omega, n));
-    double angle = n * kHalfPi;
-    return {std::cos(angle) * magnitude, std::sin(angle) * magnitude};
+    return constantPhaseOf(1.0 / (p[0] * powerOf(w, p[1], scratch)), phaseOf(p[1], scratch));
 }
 
-Impedance inductor(double* p, double omega) { return {0.0, -omega * p[0]}; }
+Impedance inductor(double* p, const FrequencyPoint& w, ElementScratch&) { return {0.0, -w.omega * p[0]}; }
 
-Impedance warburgShort(double* p, double omega) { return finiteWarburg(p[0], p[1], omega, +1, 0.0); }
+Impedance warburgShort(double* p, const FrequencyPoint& w, ElementScratch&)
+{
+    return finiteWarburg(p[0], p[1], w, +1, 0.0);
+}
 
-Impedance warburgOpen(double* p, double omega) { return finiteWarburg(p[0], p[1], omega, -1, 0.0); }
+Impedance warburgOpen(double* p, const FrequencyPoint& w, ElementScratch&)
+{
+    return finiteWarburg(p[0], p[1], w, -1, 0.0);
+}
 
-Impedance gerischer(double* p, double omega)
+Impedance gerischer(double* p, const FrequencyPoint& w, ElementScratch&)
 {
     // The zero replacement acts on a private copy: the caller's vector is unchanged.
     double yg = p[0] == 0.0 ? 1e-13 : p[0];
-    return gerischerOf(yg, p[1], omega);
+    return gerischerOf(yg, p[1], w.omega);
 }
 
 }  // namespace plain
 
 namespace guarded {
 
-Impedance capacitor(double* p, double omega)
+Impedance capacitor(double* p, const FrequencyPoint& w, ElementScratch&)
 {
     if (p[0] == 0.0) p[0] = 1e-10;
-    return {0.0, (1.0 / omega) / p[0]};
+    return {0.0, (1.0 / w.omega) / p[0]};
 }
 
-Impedance constantPhase(double* p, double omega)
+Impedance constantPhase(double* p, const FrequencyPoint& w, ElementScratch& scratch)
 {
     if (p[1] > 2.0) p[1] = 2.0;
     if (p[1] < -2.0) p[1] = -2.0;
-    double n = p[1];
-    double power = std::pow(omega, n);
+    double power = powerOf(w, p[1], scratch);
     if (p[0] * power == 0.0) p[0] = 1e-10;
     // An overflowing magnitude (or one of 0/0 with omega = 0) is taken as 1e300.
     double magnitude = 1.0 / (p[0] * power);
     if (!std::isfinite(magnitude)) magnitude = 1e300;
-    double angle = n * kHalfPi;
-    return {std::cos(angle) * magnitude, std::sin(angle) * magnitude};
+    return constantPhaseOf(magnitude, phaseOf(p[1], scratch));
 }
 
-Impedance warburgShort(double* p, double omega) { return finiteWarburg(p[0], p[1], omega, +1, 1e-10); }
+Impedance warburgShort(double* p, const FrequencyPoint& w, ElementScratch&)
+{
+    return finiteWarburg(p[0], p[1], w, +1, 1e-10);
+}
 
-Impedance warburgOpen(double* p, double omega) { return finiteWarburg(p[0], p[1], omega, -1, 1e-10); }
+Impedance warburgOpen(double* p, const FrequencyPoint& w, ElementScratch&)
+{
+    return finiteWarburg(p[0], p[1], w, -1, 1e-10);
+}
 
-Impedance gerischer(double* p, double omega)
+Impedance gerischer(double* p, const FrequencyPoint& w, ElementScratch&)
 {
     if (p[0] == 0.0) p[0] = 1e-13;
-    return gerischerOf(p[0], p[1], omega);
+    return gerischerOf(p[0], p[1], w.omega);
 }
 
 }  // namespace guarded

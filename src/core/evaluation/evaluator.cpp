@@ -1,6 +1,7 @@
 #include "evaluation/evaluator.h"
 
 #include <cmath>
+#include <limits>
 
 #include "support/error.h"
 
@@ -22,7 +23,8 @@ inline void checkElement(const Impedance& z)
 
 // Fills the element nodes 0 ... N - 1; false on a formula error.
 template <bool Guarded>
-bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArrays& nodes, double* p, double omega)
+bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArrays& nodes, double* p,
+                  const FrequencyPoint& w)
 {
     const size_t n = plan.elements.size();
     double* re = nodes.re.data();
@@ -34,9 +36,9 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
         if (slot.kind == ElementKind::U) {
             static const UserElement kDefaultUser;
             const UserElement& u = user ? *user : kDefaultUser;
-            if (!u.evaluate(p + slot.firstParameter, plan.uCount, omega, z.re, z.x)) return false;
+            if (!u.evaluate(p + slot.firstParameter, plan.uCount, w.omega, z.re, z.x)) return false;
         } else {
-            z = (Guarded ? slot.guarded : slot.plain)(p + slot.firstParameter, omega);
+            z = (Guarded ? slot.guarded : slot.plain)(p + slot.firstParameter, w, nodes.scratch[i]);
         }
         checkElement(z);
         re[i] = z.re;
@@ -46,7 +48,7 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
     return true;
 }
 
-void convertPlain(NodeArrays& nodes, size_t i)
+inline void convertPlain(NodeArrays& nodes, size_t i)
 {
     double d = nodes.re[i] * nodes.re[i] + nodes.x[i] * nodes.x[i];
     if (d == 0.0) d = 1e-25;
@@ -54,7 +56,7 @@ void convertPlain(NodeArrays& nodes, size_t i)
     nodes.x[i] /= d;
 }
 
-void convertGuarded(NodeArrays& nodes, size_t i, double zeroReplacement)
+inline void convertGuarded(NodeArrays& nodes, size_t i, double zeroReplacement)
 {
     double re = nodes.re[i], x = nodes.x[i];
     double d = (std::fabs(re) <= 1e150 && std::fabs(x) <= 1e150) ? re * re + x * x : 1e300;
@@ -79,25 +81,39 @@ void combine(const EvaluationPlan& plan, NodeArrays& nodes, Convert convert)
 
 }  // namespace
 
-void NodeArrays::size(size_t nodes)
+void NodeArrays::size(size_t nodes, size_t elements)
 {
+    scratch.assign(elements, ElementScratch{});
     re.assign(nodes, 0.0);
     x.assign(nodes, 0.0);
     form.assign(nodes, NodeForm::Impedance);
 }
 
+void NodeArrays::reservePoints(size_t count)
+{
+    for (ElementScratch& s : scratch) {
+        s.powers.assign(count, 0.0);
+        s.powerKeys.assign(count, std::numeric_limits<double>::quiet_NaN());
+    }
+}
+
 PlainEvaluator::PlainEvaluator(const EvaluationPlan& plan, const UserElement* user)
     : plan_(plan), user_(user), parameters_(plan.parameterCount)
 {
-    nodes_.size(plan.nodeCount());
+    nodes_.size(plan.nodeCount(), plan.elementCount());
 }
 
 std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parameters, double omega)
 {
+    return evaluate(parameters, FrequencyPoint::at(omega));
+}
+
+std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parameters, const FrequencyPoint& w)
+{
     if (plan_.elements.empty()) return Impedance{};
     if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
     std::copy(parameters.begin(), parameters.begin() + static_cast<long>(plan_.parameterCount), parameters_.begin());
-    if (!fillElements<false>(plan_, user_, nodes_, parameters_.data(), omega)) return std::nullopt;
+    if (!fillElements<false>(plan_, user_, nodes_, parameters_.data(), w)) return std::nullopt;
     combine(plan_, nodes_, convertPlain);
     const size_t last = plan_.nodeCount() - 1;
     Impedance z{nodes_.re[last], nodes_.x[last]};
@@ -112,14 +128,21 @@ std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parame
 
 GuardedEvaluator::GuardedEvaluator(const EvaluationPlan& plan, const UserElement* user) : plan_(plan), user_(user)
 {
-    nodes_.size(plan.nodeCount());
+    nodes_.size(plan.nodeCount(), plan.elementCount());
 }
+
+void GuardedEvaluator::reservePoints(size_t count) { nodes_.reservePoints(count); }
 
 std::optional<Impedance> GuardedEvaluator::evaluate(std::span<double> parameters, double omega)
 {
+    return evaluate(parameters, FrequencyPoint::at(omega));
+}
+
+std::optional<Impedance> GuardedEvaluator::evaluate(std::span<double> parameters, const FrequencyPoint& w)
+{
     if (plan_.elements.empty()) return Impedance{};
     if (parameters.size() < plan_.parameterCount) throw Error("Too few parameter values for the circuit");
-    if (!fillElements<true>(plan_, user_, nodes_, parameters.data(), omega)) return std::nullopt;
+    if (!fillElements<true>(plan_, user_, nodes_, parameters.data(), w)) return std::nullopt;
     combine(plan_, nodes_, [](NodeArrays& nodes, size_t i) { convertGuarded(nodes, i, 1e-10); });
     const size_t last = plan_.nodeCount() - 1;
     if (nodes_.form[last] == NodeForm::Admittance) convertGuarded(nodes_, last, 1e-8);

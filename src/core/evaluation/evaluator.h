@@ -14,10 +14,12 @@ namespace quorv {
 // allocated once for a plan so that an evaluation allocates nothing.
 class NodeArrays {
 public:
-    void size(size_t nodes);
+    void size(size_t nodes, size_t elements);
+    void reservePoints(size_t count);
     std::vector<double> re;
     std::vector<double> x;
     std::vector<NodeForm> form;
+    std::vector<ElementScratch> scratch;  // one per element
 };
 
 // The plain evaluator: the circuit's impedance from the parameter vector at one
@@ -30,6 +32,7 @@ public:
     explicit PlainEvaluator(const EvaluationPlan& plan, const UserElement* user = nullptr);
 
     std::optional<Impedance> evaluate(std::span<const double> parameters, double omega);
+    std::optional<Impedance> evaluate(std::span<const double> parameters, const FrequencyPoint& w);
 
 private:
     const EvaluationPlan& plan_;
@@ -47,6 +50,12 @@ public:
     explicit GuardedEvaluator(const EvaluationPlan& plan, const UserElement* user = nullptr);
 
     std::optional<Impedance> evaluate(std::span<double> parameters, double omega);
+    // The same with the frequency's root computed by the caller once; numbered
+    // points let elements reuse per-point values between evaluations.
+    std::optional<Impedance> evaluate(std::span<double> parameters, const FrequencyPoint& w);
+    // Sizes the per-point stores for points numbered 0 ... count - 1, so that the
+    // evaluations themselves allocate nothing.
+    void reservePoints(size_t count);
 
 private:
     const EvaluationPlan& plan_;

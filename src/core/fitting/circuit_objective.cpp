@@ -20,8 +20,12 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
     upper_.resize(current_.size(), 0.0);
     lower_.resize(current_.size(), 0.0);
     divisors_.reserve(measured.size());
-    for (std::size_t j = 0; j < measured.size(); ++j)
+    points_.reserve(measured.size());
+    for (std::size_t j = 0; j < measured.size(); ++j) {
         divisors_.push_back(pointDivisors(mode, measured.re[j], measured.negIm[j]));
+        points_.push_back(FrequencyPoint::at(measured.omega[j], j));
+    }
+    evaluator_.reservePoints(measured.size());
 }
 
 bool CircuitObjective::outsideBand() const {
@@ -37,7 +41,7 @@ void CircuitObjective::evaluate(VectorSelector which, double& sum) {
     std::span<double> p = which == VectorSelector::Current ? current_ : trial_;
     long double s = 0.0L;
     for (std::size_t j = 0; j < measured_.size(); ++j) {
-        const std::optional<Impedance> z = evaluator_.evaluate(p, measured_.omega[j]);
+        const std::optional<Impedance> z = evaluator_.evaluate(p, points_[j]);
         if (!z) {
             formulaError_ = true;
             break;
@@ -63,7 +67,7 @@ void CircuitObjective::evaluateResiduals(std::span<double> terms) {
     if (formulaError_) return;
     const double penalty = mode_ == Weighting::Unweighted ? kPenaltyUnweighted : kPenaltyWeighted;
     for (std::size_t j = 0; j < measured_.size(); ++j) {
-        const std::optional<Impedance> z = evaluator_.evaluate(current_, measured_.omega[j]);
+        const std::optional<Impedance> z = evaluator_.evaluate(current_, points_[j]);
         if (!z) {
             formulaError_ = true;
             return;

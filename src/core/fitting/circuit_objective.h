@@ -58,6 +58,7 @@ private:
     std::vector<double> upper_, lower_;
     std::vector<double> current_, trial_;
     std::vector<PointDivisors> divisors_;  // per measured point, formed once
+    std::vector<FrequencyPoint> points_;   // per measured point: omega, its root and its number
     bool formulaError_ = false;
 };
 

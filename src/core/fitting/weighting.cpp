@@ -20,23 +20,8 @@ bool pointUsable(Weighting mode, double R, double X) {
 }
 
 PointDivisors pointDivisors(Weighting mode, double R, double X) {
-    return {static_cast<long double>(R) * R, static_cast<long double>(X) * X, pointUsable(mode, R, X)};
-}
-
-long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x) {
-    if (!d.usable) return 0.0L;
-    const long double a = static_cast<long double>(R) - r;
-    const long double b = static_cast<long double>(X) - x;
-    switch (mode) {
-    case Weighting::Unweighted:
-        return a * a + b * b;
-    case Weighting::Parametric:
-        return a * a / d.r2 + b * b / d.x2;
-    case Weighting::Amplitude:
-    case Weighting::Customized:
-        break;
-    }
-    return (a * a + b * b) / (d.x2 + d.r2);
+    const long double r2 = static_cast<long double>(R) * R, x2 = static_cast<long double>(X) * X;
+    return {r2, x2, x2 + r2, pointUsable(mode, R, X)};
 }
 
 long double pointTerm(Weighting mode, double R, double X, double r, double x) {

@@ -30,11 +30,27 @@ long double pointTerm(Weighting mode, double R, double X, double r, double x);
 struct PointDivisors {
     long double r2 = 0.0L;
     long double x2 = 0.0L;
+    long double modulus2 = 0.0L;  // x2 + r2
     bool usable = true;
 };
 PointDivisors pointDivisors(Weighting mode, double R, double X);
 
 // pointTerm with the divisors formed beforehand; the same value to the last bit.
-long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x);
+// Inline: it runs once per point of every objective evaluation.
+inline long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x) {
+    if (!d.usable) return 0.0L;
+    const long double a = static_cast<long double>(R) - r;
+    const long double b = static_cast<long double>(X) - x;
+    switch (mode) {
+    case Weighting::Unweighted:
+        return a * a + b * b;
+    case Weighting::Parametric:
+        return a * a / d.r2 + b * b / d.x2;
+    case Weighting::Amplitude:
+    case Weighting::Customized:
+        break;
+    }
+    return (a * a + b * b) / d.modulus2;
+}
 
 }  // namespace quorv
