@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QRadioButton>
 #include <algorithm>
+#include <cmath>
 
 #include "impedance_chart.h"
 #include "main_window.h"
@@ -11,11 +12,17 @@ namespace {
 
 using Series = ImpedanceChart::Series;
 
-// Manual limits from drawn values: [min - 0.1 min, max + 0.1 max].
+// Manual limits from drawn values: 10 % beyond the smallest and the largest, on
+// the outside also for negative values, and a unit range around a single value 0.
 std::pair<double, double> paddedRange(const std::vector<double>& values)
 {
     auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    return {*lo - 0.1 * *lo, *hi + 0.1 * *hi};
+    double low = *lo - 0.1 * std::fabs(*lo), high = *hi + 0.1 * std::fabs(*hi);
+    if (low == high) {
+        low -= 0.5;
+        high += 0.5;
+    }
+    return {low, high};
 }
 
 }  // namespace
@@ -42,8 +49,6 @@ void MainWindow::redraw(Representation representation)
             if (p->size() == 0 || (p == &measuredPts && !measured) || (p == &simulatedPts && !simulated)) continue;
             auto [yLo, yHi] = paddedRange(p->y);
             auto [xLo, xHi] = paddedRange(p->x);
-            if (yLo == yHi) { yLo -= 0.5; yHi += 0.5; }
-            if (xLo == xHi) { xLo -= 0.5; xHi += 0.5; }
             chart_->setLeftRange(yLo, yHi);
             chart_->setBottomRange(xLo, xHi);
         }

@@ -7,7 +7,7 @@
 #include "formula/user_element.h"
 #include "command.h"
 #include "simulation/simulation.h"
-#include "text/number_format.h"
+#include "files/spectrum_writer.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -33,15 +33,6 @@ const char* const kHelp =
     "  -o FILE          write to FILE instead of standard output\n\n"
     "Example:\n"
     "  quorv simulate --circuit \"R*0-C-1-1*\" --values 1e-5,100 --from 0.1 --to 10000 --points 41\n";
-
-// The spectrum-file layout of a simulated spectrum: count, then Z' -Z'' f from the
-// last point to the first, CR LF.
-void writeSimulated(std::ostream& out, const SimulatedSpectrum& s)
-{
-    out << s.size() << "\r\n";
-    for (size_t i = s.size(); i-- > 0;)
-        out << formatFixed23(s.re[i]) << ' ' << formatFixed23(s.negIm[i]) << ' ' << formatFixed23(s.freq[i]) << "\r\n";
-}
 
 void prepareCircuit(Workspace& ws, const Args& args)
 {
@@ -95,10 +86,10 @@ int runSimulate(const std::vector<std::string>& argv, std::ostream& out, std::os
     if (auto file = args.value("-o")) {
         std::ofstream stream(*file, std::ios::binary);
         if (!stream) throw Error("Cannot write " + *file);
-        writeSimulated(stream, outcome.spectrum);
+        stream << *simulatedSpectrumText(outcome.spectrum);
         if (!stream.flush()) throw Error("Cannot write " + *file);
     } else {
-        writeSimulated(out, outcome.spectrum);
+        out << *simulatedSpectrumText(outcome.spectrum);
     }
     return kExitOk;
 }

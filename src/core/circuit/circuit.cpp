@@ -53,6 +53,8 @@ void Circuit::place(ElementKind kind, size_t clicked, InsertionMode mode)
 {
     if (kind == ElementKind::U && hasUserElement())
         throw Error("A circuit holds at most one user-defined element");
+    if (elements_.size() >= kMaxElements)
+        throw Error("A circuit holds at most " + std::to_string(kMaxElements) + " elements");
     if (!empty() && clicked >= elements_.size())
         throw Error("Element " + std::to_string(clicked) + " is not on the board");
     const ElementSpec& spec = elementSpec(kind);

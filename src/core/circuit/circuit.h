@@ -28,6 +28,10 @@ class Circuit {
 public:
     // The largest parent number a circuit code can hold (one byte).
     static constexpr size_t kMaxParent = 255;
+    // The most elements a circuit holds: far beyond any equivalent circuit, and
+    // small enough that replaying a code (whose insertions rewrite the expression)
+    // stays quick whatever a project file holds.
+    static constexpr size_t kMaxElements = 1000;
 
     explicit Circuit(BoardLayout::CaptionMeasure measure = {}) : board_(std::move(measure)) {}
 
@@ -45,8 +49,8 @@ public:
 
     // Places an element of the kind at element `clicked` in the given mode; on an
     // empty board it becomes the first element and clicked and mode are ignored.
-    // Raises quorv::Error for a clicked element that does not exist or for a second
-    // user-defined element.
+    // Raises quorv::Error for a clicked element that does not exist, for a second
+    // user-defined element or beyond kMaxElements.
     void place(ElementKind kind, size_t clicked = 0, InsertionMode mode = InsertionMode::Series);
 
     // Clear Model: back to the empty board.

@@ -37,7 +37,7 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     else if (!maxDiv) parsed.error = kMaxDivErrorMessage;
     if (parsed.error) return parsed;
     const std::optional<long long> uCount = parseInteger(s.uCount);
-    if (!uCount || *uCount < 1 || *uCount > 2147483647LL) {
+    if (!uCount || *uCount < 1 || *uCount > kMaxUParameters) {
         parsed.error = kUCountErrorMessage;
         return parsed;
     }

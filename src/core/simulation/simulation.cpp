@@ -35,7 +35,7 @@ SimulationOutcome simulate(const Workspace& ws)
     auto fmax = parseReal(s.simulationTo);
     if (!fmax || *fmax <= 0 || *fmax < *fmin) return failure("invalid Frequency range");
     auto uCount = parseInteger(s.uCount);
-    if (!uCount || *uCount < 1) return failure("Invalid number of U-element parameters");
+    if (!uCount || *uCount < 1 || *uCount > kMaxUParameters) return failure("Invalid number of U-element parameters");
     std::string reFormula = s.reFormula, negImFormula = s.negImFormula;
     if (ws.circuit.hasUserElement()) {
         auto misfit = preprocessFormulas(reFormula, negImFormula, *uCount);

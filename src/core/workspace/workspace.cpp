@@ -8,7 +8,7 @@ namespace quorv {
 size_t readUParameterCount(Workspace& ws)
 {
     auto k = parseInteger(ws.settings.uCount);
-    if (!k || *k <= 0) {
+    if (!k || *k <= 0 || *k > kMaxUParameters) {
         ws.settings.uCount.assign(1, '1');  // assign, not =, avoids a false -Wrestrict of g++ 12
         return 1;
     }

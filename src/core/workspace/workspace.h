@@ -72,13 +72,17 @@ struct Workspace {
     bool simulatedPresent() const { return !simulated.empty(); }
 };
 
+// The largest U-parameter count: more than any formula can use, and few enough
+// that a typed count cannot make the table exhaust memory.
+inline constexpr int kMaxUParameters = 1000;
+
 // Rebuilds the parameter table and compiles the evaluation plan after the circuit
 // or the U-parameter count changed; does nothing while fewer than two elements
 // are placed.
 void rebuildCircuitModel(Workspace& ws);
 
 // The U-parameter count from the settings text: the integer, or 1 for a text that
-// is not a positive integer (which is then reset to "1").
+// is not an integer in 1 ... kMaxUParameters (which is then reset to "1").
 size_t readUParameterCount(Workspace& ws);
 
 }  // namespace quorv

@@ -110,6 +110,15 @@ TEST(Circuit, UnknownLettersPlaceNothing)
     EXPECT_EQ(c.code(), "R*0-X-1-1*0-C-1-2*");
 }
 
+TEST(Circuit, HoldsAtMostTheElementLimit)
+{
+    Circuit c;
+    c.place(ElementKind::R);
+    for (size_t i = 1; i < Circuit::kMaxElements; ++i) c.place(ElementKind::R, 0, InsertionMode::Series);
+    EXPECT_THROW(c.place(ElementKind::C, 0, InsertionMode::Series), Error);
+    EXPECT_EQ(c.elementTotal(), Circuit::kMaxElements);
+}
+
 TEST(Circuit, ClearReturnsToTheEmptyBoard)
 {
     Circuit c;
