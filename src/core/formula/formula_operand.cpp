@@ -8,6 +8,7 @@
 
 #include "formula/fifteen_digits.h"
 #include "support/constants.h"
+#include "text/number_parse.h"
 
 namespace quorv {
 namespace {
@@ -31,33 +32,6 @@ bool parseIndex(std::string_view digits, uint32_t& index)
     return true;
 }
 
-// The decimal exponent of a validated number's leading digit, saturating; it tells
-// an overflow from an underflow when the conversion gives up.
-long long leadingExponent(std::string_view s)
-{
-    bool found = false, afterPoint = false;
-    long long integerDigits = 0, fractionZeros = 0;
-    size_t i = 0;
-    for (; i < s.size() && s[i] != 'E'; ++i) {
-        if (s[i] == '.') { afterPoint = true; continue; }
-        if (!found && s[i] == '0') { if (afterPoint) ++fractionZeros; continue; }
-        if (!found) found = true;
-        if (!afterPoint) ++integerDigits;
-    }
-    if (!found) return 0;
-    // The position of the first nonzero digit relative to the units digit.
-    long long position = integerDigits > 0 ? integerDigits - 1 : -fractionZeros - 1;
-    long long exponent = 0;
-    if (i < s.size()) {
-        size_t j = i + 1;
-        bool negative = j < s.size() && s[j] == '-';
-        if (negative) ++j;
-        for (; j < s.size(); ++j) exponent = std::min<long long>(exponent * 10 + (s[j] - '0'), 1000000);
-        if (negative) exponent = -exponent;
-    }
-    return position + exponent;
-}
-
 bool parseNumber(std::string_view s, long double& value)
 {
     size_t i = skipDigits(s, 0);
@@ -78,7 +52,7 @@ bool parseNumber(std::string_view s, long double& value)
     if (i != s.size()) return false;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        if (leadingExponent(s) >= 0) return false;
+        if (decimalLeadingExponent(s) >= 0) return false;
         value = 0.0L;
         return true;
     }

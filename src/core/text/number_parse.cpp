@@ -18,9 +18,9 @@ size_t skipDigits(std::string_view s, size_t i)
     return i;
 }
 
-// Decimal exponent of the leading significant digit of a validated number text,
-// used only to tell an underflow from an overflow when from_chars gives up.
-long long leadingExponent(std::string_view s)
+}  // namespace
+
+long long decimalLeadingExponent(std::string_view s)
 {
     size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
@@ -50,8 +50,6 @@ long long leadingExponent(std::string_view s)
     }
     return intDigits > 0 ? exponent + intDigits - 1 : exponent - zerosAfterPoint - 1;
 }
-
-}  // namespace
 
 std::optional<double> parseReal(std::string_view text, char decimalSeparator)
 {
@@ -89,7 +87,7 @@ std::optional<double> parseReal(std::string_view text, char decimalSeparator)
     double value = 0.0;
     auto [end, ec] = std::from_chars(first, body.data() + body.size(), value);
     if (ec == std::errc::result_out_of_range) {
-        if (leadingExponent(body) >= 0) return std::nullopt;
+        if (decimalLeadingExponent(body) >= 0) return std::nullopt;
         value = 0.0;
     } else if (ec != std::errc() || end != body.data() + body.size()) {
         return std::nullopt;

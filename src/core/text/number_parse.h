@@ -14,6 +14,12 @@ std::optional<double> parseReal(std::string_view text, char decimalSeparator = '
 // The same for integers (no fraction, no exponent), within the 32-bit signed range.
 std::optional<int> parseInteger(std::string_view text);
 
+// The decimal exponent of the leading significant digit of a number text that has
+// already been validated (optional sign, digits, ".", exponent with "e" or "E"),
+// saturating for huge exponents. It tells an overflow (>= 0) from an underflow
+// (< 0) when a conversion reports a value out of range.
+long long decimalLeadingExponent(std::string_view number);
+
 // Rounds to the nearest integer, ties to even (2.5 -> 2, 3.5 -> 4). Raises an
 // invalid-operation fault for NaN and values outside the 64-bit range.
 long long roundHalfEven(double x);
