@@ -35,6 +35,12 @@ bool fileExists(const std::string& path)
 
 std::string readTextFile(const std::string& path)
 {
+    // A folder opens as a stream here and would read as an empty text.
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        errno = EISDIR;
+        raiseFileError("read", path);
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) raiseFileError("open", path);

@@ -130,6 +130,8 @@ TEST_F(ResultsFile, WriteFailuresNameTheFile)
         EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
     }
     EXPECT_THROW(readTextFile(path("missing.txt")), Error);
+    // A folder opens like a file on some systems but holds no text to read.
+    EXPECT_THROW(readTextFile(dir_.string()), Error);
 }
 
 }  // namespace
