@@ -18,9 +18,12 @@ SimulationOutcome failure(std::string message)
     return outcome;
 }
 
-double limitOrDefault(double value, double factor, double whenZero)
+// 10 % beyond the value on the side given by outward (+1 above, -1 below); for a
+// negative value the factors swap so that the maximum stays above the minimum.
+double limitOrDefault(double value, int outward, double whenZero)
 {
-    return value == 0.0 ? whenZero : factor * value;
+    if (value == 0.0) return whenZero;
+    return ((value > 0) == (outward > 0) ? 1.1 : 0.9) * value;
 }
 
 }  // namespace
@@ -34,8 +37,10 @@ SimulationOutcome simulate(const Workspace& ws)
     if (!fmin || *fmin <= 0) return failure("invalid Frequency range");
     auto fmax = parseReal(s.simulationTo);
     if (!fmax || *fmax <= 0 || *fmax < *fmin) return failure("invalid Frequency range");
+    // A count below 1 is an integer all the same: the misfit check reports it for a
+    // user-defined element, and without one it does not matter.
     auto uCount = parseInteger(s.uCount);
-    if (!uCount || *uCount < 1 || *uCount > kMaxUParameters) return failure("Invalid number of U-element parameters");
+    if (!uCount || *uCount > kMaxUParameters) return failure("Invalid number of U-element parameters");
     std::string reFormula = s.reFormula, negImFormula = s.negImFormula;
     if (ws.circuit.hasUserElement()) {
         auto misfit = preprocessFormulas(reFormula, negImFormula, *uCount);
@@ -81,8 +86,8 @@ std::optional<AxisLimits> degenerateAxisLimits(const SimulatedSpectrum& spectrum
     auto [xMin, xMax] = std::minmax_element(spectrum.re.begin(), spectrum.re.end());
     auto [yMin, yMax] = std::minmax_element(spectrum.negIm.begin(), spectrum.negIm.end());
     if (*xMax - *xMin >= 1e-6 && *yMax - *yMin >= 1e-6) return std::nullopt;
-    return AxisLimits{limitOrDefault(*yMin, 0.9, -0.5), limitOrDefault(*yMax, 1.1, 0.5),
-                      limitOrDefault(*xMin, 0.9, -0.5), limitOrDefault(*xMax, 1.1, 0.5)};
+    return AxisLimits{limitOrDefault(*yMin, -1, -0.5), limitOrDefault(*yMax, +1, 0.5),
+                      limitOrDefault(*xMin, -1, -0.5), limitOrDefault(*xMax, +1, 0.5)};
 }
 
 }  // namespace quorv

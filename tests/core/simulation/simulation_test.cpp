@@ -113,6 +113,36 @@ TEST(Simulation, DegenerateCurvesGetFixedAxes)
     EXPECT_TRUE(outcome.fixedAxes);
 }
 
+TEST(Simulation, NegativeDegenerateValuesKeepTheAxesTheRightWayRound)
+{
+    // An inductor at one frequency: -Z'' is the same negative value at every point.
+    Workspace ws = workspaceFor("R*0-L-1-1*");
+    ws.settings.simulationFrom = "10";
+    ws.settings.simulationTo = "10";
+    ws.settings.simulationPoints = "3";
+    SimulationOutcome outcome = simulate(ws);
+    ASSERT_TRUE(outcome.ok());
+    ASSERT_TRUE(outcome.fixedAxes);
+    const double y = outcome.spectrum.negIm[0];
+    ASSERT_LT(y, 0);
+    EXPECT_DOUBLE_EQ(outcome.fixedAxes->leftMin, 1.1 * y);
+    EXPECT_DOUBLE_EQ(outcome.fixedAxes->leftMax, 0.9 * y);
+    EXPECT_DOUBLE_EQ(outcome.fixedAxes->bottomMin, 900);
+    EXPECT_DOUBLE_EQ(outcome.fixedAxes->bottomMax, 1100);
+}
+
+TEST(Simulation, AUCountBelowOneIsLeftToTheMisfitCheck)
+{
+    Workspace plain = workspaceFor("R*0-C-1-1*");
+    plain.settings.uCount = "0";
+    EXPECT_TRUE(simulate(plain).ok());
+    Workspace user = workspaceFor("R*0-U-1-1*");
+    user.settings.uCount = "-2";
+    SimulationOutcome outcome = simulate(user);
+    ASSERT_TRUE(outcome.message);
+    EXPECT_EQ(*outcome.message, "Parser error: number of parameters misfit in U[-2]");
+}
+
 TEST(Simulation, ReportsThePreprocessedFormulasForTheFields)
 {
     Workspace ws = workspaceFor("R*0-U-1-1*");
