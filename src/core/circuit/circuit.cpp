@@ -90,22 +90,23 @@ void Circuit::replay(const std::string& code)
     clear();
     if (code.empty()) throw Error("Empty circuit code");
     if (auto kind = kindFromLetter(code[0])) place(*kind);
-    std::string rest = code.size() > 2 ? code.substr(2) : std::string();
-    size_t records = static_cast<size_t>(std::count(rest.begin(), rest.end(), '*'));
-    for (size_t r = 0; r < records; ++r) {
-        size_t star = rest.find('*');
-        std::string record = rest.substr(0, star);
-        rest.erase(0, star + 1);
+    // Records are read by position: erasing each one from the front of the text
+    // would make a long hand-edited code quadratic.
+    size_t at = std::min<size_t>(2, code.size());
+    while (true) {
+        size_t star = code.find('*', at);
+        if (star == std::string::npos) break;
+        std::string record = code.substr(at, star - at);
+        at = star + 1;
         std::vector<std::string> fields = splitFields(record);
-        if (fields.size() != 4) conversionError(record);
+        if (fields.size() < 4) conversionError(record);
         int parent = readField(fields[0]);
         int mode = readField(fields[2]);
-        readField(fields[3]);
-        if (fields[1].size() != 1) conversionError(fields[1]);
+        // The fourth field, the element's own number, is implied by the order and skipped.
         if (parent < 0 || static_cast<size_t>(parent) > kMaxParent)
             throw Error("Parent element " + fields[0] + " cannot be replayed (at most 255)");
         if (mode != 1 && mode != 2) throw Error("Invalid insertion mode " + fields[2] + " in the circuit code");
-        auto kind = kindFromLetter(fields[1][0]);
+        auto kind = fields[1].size() == 1 ? kindFromLetter(fields[1][0]) : std::nullopt;
         if (!kind) continue;
         if (static_cast<size_t>(parent) >= elements_.size())
             throw Error("Element " + fields[0] + " of the circuit code is not on the board");

@@ -102,13 +102,33 @@ const BadCode kBadCodes[] = {
 INSTANTIATE_TEST_SUITE_P(Table, MalformedReplay, testing::ValuesIn(kBadCodes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Circuit, UnknownLettersPlaceNothing)
+struct LenientCode {
+    const char* name;
+    const char* code;
+    std::vector<std::string> captions;
+};
+
+class LenientReplay : public testing::TestWithParam<LenientCode> {};
+
+// Records whose letter is none of the nine place nothing, and the element's own
+// number (the fourth field) is not read; the code stays the replayed text.
+TEST_P(LenientReplay, PlacesWhatTheRecordsName)
 {
     Circuit c;
-    c.replay("R*0-X-1-1*0-C-1-2*");
-    EXPECT_EQ(captions(c), (std::vector<std::string>{"R1", "C1"}));
-    EXPECT_EQ(c.code(), "R*0-X-1-1*0-C-1-2*");
+    c.replay(GetParam().code);
+    EXPECT_EQ(captions(c), GetParam().captions);
+    EXPECT_EQ(c.code(), GetParam().code);
 }
+
+const LenientCode kLenientCodes[] = {
+    {"UnknownLetter", "R*0-X-1-1*0-C-1-2*", {"R1", "C1"}},
+    {"LetterFieldOfTwo", "R*0-CC-1-1*0-C-1-2*", {"R1", "C1"}},
+    {"EmptyLetterField", "R*0--1-1*0-C-1-2*", {"R1", "C1"}},
+    {"OwnNumberNotANumber", "R*0-C-1-x*1-W-2-*", {"R1", "C1", "W1"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, LenientReplay, testing::ValuesIn(kLenientCodes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 
 TEST(Circuit, HoldsAtMostTheElementLimit)
 {
