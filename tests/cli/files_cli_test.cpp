@@ -10,7 +10,7 @@
 namespace quorv::test {
 namespace {
 
-std::string peer(const std::string& name) { return sourcePath("tests/data/peers/" + name); }
+std::string peer(const std::string& name) { return std::string(QUORV_PEERS_DIR) + "/" + name; }
 
 std::string readAll(const std::string& path)
 {

@@ -13,10 +13,10 @@ namespace {
 
 std::string peerPath(const std::string& name)
 {
-    return std::string(QUORV_SOURCE_DIR) + "/tests/data/peers/" + name;
+    return std::string(QUORV_PEERS_DIR) + "/" + name;
 }
 
-// Spectra written by real instruments and other programs (see tests/data/peers/README.md).
+// Spectra written by real instruments and other programs, from the shared peer data.
 // Expected values are copied from the files' first and last rows.
 struct PeerCase {
     const char* file;
