@@ -54,8 +54,10 @@ std::string parameterError(const Departure& g, std::span<const double> fitted, s
     // Grow by 10 % steps until the departure turns positive; the first step is always taken.
     long double gTrial = 0.0L;
     do {
+        const double previous = trial[i];
         trial[i] = trial[i] + 0.1 * trial[i];
-        if (!(15.0 * fittedValue >= trial[i])) return kUnknownError;
+        // A subnormal value too small to grow by a tenth would be tried for ever.
+        if (trial[i] == previous || !(15.0 * fittedValue >= trial[i])) return kUnknownError;
         gTrial = g(trial);
     } while (!(gTrial > 0.0L));
 
@@ -63,6 +65,9 @@ std::string parameterError(const Departure& g, std::span<const double> fitted, s
     double lo = fittedValue, hi = trial[i];
     while (std::fabs((lo - hi) / (hi + lo)) > 1e-6) {
         const double mid = (hi + lo) / 2.0;
+        // Subnormal values can leave no double between the two ends before the width
+        // falls below 1e-6: the bracket is as narrow as it can get.
+        if (mid == lo || mid == hi) break;
         trial[i] = mid;
         const long double gMid = g(trial);
         if (sameSign(gLo, gMid)) {

@@ -76,6 +76,37 @@ TEST(ParameterErrors, UnboundedZeroAndNegativeValuesGiveHashes) {
     EXPECT_FALSE(e.formulaError);
 }
 
+// Subnormal fitted values: a tenth of the smallest one rounds away, and near it no double
+// lies between two neighbours, so neither the growth nor the bisection may count on
+// progress. Each search must end (with "###" when nothing can be bracketed).
+struct SubnormalCase {
+    const char* name;
+    std::vector<double> theta;  // R1, R2 of R1 in series with R2, fitted exactly (S0 = 0)
+    bool bracketed;             // whether R1's search finds a bracket
+};
+
+class ParameterErrorsSubnormal : public ::testing::TestWithParam<SubnormalCase> {};
+
+TEST_P(ParameterErrorsSubnormal, SearchEnds) {
+    const SubnormalCase& c = GetParam();
+    const EvaluationPlan plan = compilePlan("(R1*R2)", 1);
+    const MeasuredSpectrum measured = syntheticSpectrum(plan, c.theta, 1, 100, 9);
+    PlainEvaluator evaluator(plan);
+    FitControl control;
+    const ParameterErrorEstimate e =
+        estimateParameterErrors(evaluator, measured, Weighting::Unweighted, c.theta, 0.0, control);
+    ASSERT_EQ(e.texts.size(), 2u);
+    EXPECT_EQ(e.texts[0] != kUnknownError, c.bracketed) << e.texts[0];
+}
+
+const SubnormalCase kSubnormalCases[] = {
+    {"SmallestCannotGrow", {4.9406564584124654e-324, 1e3}, false},
+    {"MidpointRoundsToTheUpperEnd", {21 * 4.9406564584124654e-324, 2 * 4.9406564584124654e-324}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ParameterErrorsSubnormal, ::testing::ValuesIn(kSubnormalCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ParameterErrors, FormulaErrorLeavesTheRestUnknown) {
     const EvaluationPlan plan = compilePlan("(R1*U1)", 1);
     const MeasuredSpectrum measured = syntheticSpectrum(plan, {10.0, 5.0}, 1, 100, 9, 0.01);
