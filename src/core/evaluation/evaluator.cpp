@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "support/error.h"
 
@@ -48,10 +49,31 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
     return true;
 }
 
+// Re^2 + X^2 leaves the double range for |Z| beyond about 1e154 or below 1e-154,
+// where the inverse itself is still a double: such nodes are converted with an
+// extended-precision divisor. zeroReplacement stands for a divisor of 0 (a node of
+// (0, 0)); nothing when a zero divisor is a fault.
+inline bool invertWide(double& re, double& x, std::optional<long double> zeroReplacement)
+{
+    long double d = static_cast<long double>(re) * re + static_cast<long double>(x) * x;
+    if (d == 0.0L) {
+        if (!zeroReplacement) return false;
+        d = *zeroReplacement;
+    }
+    re = static_cast<double>(re / d);
+    x = static_cast<double>(x / d);
+    return true;
+}
+
+inline bool normalDivisor(double d) { return d >= std::numeric_limits<double>::min() && d <= std::numeric_limits<double>::max(); }
+
 inline void convertPlain(NodeArrays& nodes, size_t i)
 {
     double d = nodes.re[i] * nodes.re[i] + nodes.x[i] * nodes.x[i];
-    if (d == 0.0) d = 1e-25;
+    if (!normalDivisor(d)) {
+        invertWide(nodes.re[i], nodes.x[i], 1e-25L);
+        return;
+    }
     nodes.re[i] /= d;
     nodes.x[i] /= d;
 }
@@ -60,7 +82,10 @@ inline void convertGuarded(NodeArrays& nodes, size_t i, double zeroReplacement)
 {
     double re = nodes.re[i], x = nodes.x[i];
     double d = (std::fabs(re) <= 1e150 && std::fabs(x) <= 1e150) ? re * re + x * x : 1e300;
-    if (d == 0.0) d = zeroReplacement;
+    if (d < std::numeric_limits<double>::min()) {
+        invertWide(nodes.re[i], nodes.x[i], zeroReplacement);
+        return;
+    }
     nodes.re[i] = re / d;
     nodes.x[i] = x / d;
 }
@@ -119,8 +144,11 @@ std::optional<Impedance> PlainEvaluator::evaluate(std::span<const double> parame
     Impedance z{nodes_.re[last], nodes_.x[last]};
     if (nodes_.form[last] == NodeForm::Admittance) {
         double d = z.re * z.re + z.x * z.x;
-        if (d == 0.0) raiseDivisionByZero();
-        z = {z.re / d, z.x / d};
+        if (!normalDivisor(d)) {
+            if (!invertWide(z.re, z.x, std::nullopt)) raiseDivisionByZero();
+        } else {
+            z = {z.re / d, z.x / d};
+        }
     }
     checkElement(z);
     return z;

@@ -112,6 +112,26 @@ TEST(PlainEvaluator, ZeroNodesAreDividedByTheTinyGuard)
     EXPECT_EQ(z->re, 0.0);
 }
 
+TEST(Evaluators, ConvertNodesWhoseSquareLeavesTheDoubleRange)
+{
+    // Re^2 + X^2 of these nodes under- or overflows a double; their inverses do not.
+    EvaluationPlan plan = planOf("R*0-R-2-1*");
+    PlainEvaluator plain(plan);
+    auto shorted = plain.evaluate(std::vector<double>{1e-170, 1}, kW);
+    ASSERT_TRUE(shorted);
+    EXPECT_NEAR(shorted->re / 1e-170, 1, 1e-12);
+    auto huge = plain.evaluate(std::vector<double>{1e200, 1e200}, kW);
+    ASSERT_TRUE(huge);
+    EXPECT_NEAR(huge->re / 5e199, 1, 1e-12);
+    // The guarded one inverts the tiny node to 1e170 (not the 1e-160 of a zero
+    // divisor), and its final conversion takes 1e300 for a node beyond 1e150.
+    std::vector<double> p{1e-170, 1};
+    GuardedEvaluator guarded(plan);
+    auto g = guarded.evaluate(p, kW);
+    ASSERT_TRUE(g);
+    EXPECT_NEAR(g->re / 1e-130, 1, 1e-12);
+}
+
 TEST(PlainEvaluator, UnguardedFaultsRaise)
 {
     EvaluationPlan plan = planOf("R*0-W-1-1*");
