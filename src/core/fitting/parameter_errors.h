@@ -21,8 +21,9 @@ inline constexpr const char* kUnknownError = "###";
 //   G(theta) = |S0 - Q(theta)/(N - P)| - u S0,
 // Q the sum of the mode's point terms without point weights. The value is bracketed by
 // 10 % growth steps up to 15 times the fitted value, then bisected to a relative width of
-// 1e-6. "###" when the bracket is not found (always for a negative fitted value, and for
-// a fitted value of exactly 0, which the growth rule cannot move), when the formula
+// 1e-6 (or until no double lies between the ends). "###" when the bracket is not found
+// (always for a negative fitted value, and for a fitted value of exactly 0 or a subnormal
+// one too small to grow by a tenth, which the growth rule cannot move), when the formula
 // engine fails (for that and every later parameter), and when an evaluation raises an
 // arithmetic fault. Lets pending events run once per parameter.
 struct ParameterErrorEstimate {
