@@ -16,15 +16,6 @@
 namespace quorv::test {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 std::vector<double> fieldsOf(const std::string& line)
 {
     std::vector<double> v;
@@ -79,7 +70,7 @@ TEST_F(QuorvAnalyses, KkWritesTheResidualsFileWithRoundingLevelResidualsForAnExa
 {
     CliResult r = runQuorv({"kk", input, "--ratio", "0.5"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = linesOf(r.out);
+    const auto lines = quorv::test::lines(r.out);
     ASSERT_EQ(lines.size(), spectrum.size() + 1);
     EXPECT_EQ(lines[0], "Freq dIm dRe\r");
     for (size_t i = 1; i < lines.size(); ++i) {
@@ -108,7 +99,7 @@ TEST_F(QuorvAnalyses, KkOfADriftingSpectrumShowsLargeResiduals)
     CliResult r = runQuorv({"kk", input});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     double largest = 0.0;
-    const auto lines = linesOf(r.out);
+    const auto lines = quorv::test::lines(r.out);
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto f = fieldsOf(lines[i]);
         largest = std::fmax(largest, std::fmax(std::fabs(f[1]), std::fabs(f[2])));
@@ -120,7 +111,7 @@ TEST_F(QuorvAnalyses, LogKkWritesOneLineLessThanThePoints)
 {
     CliResult r = runQuorv({"logkk", input});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = linesOf(r.out);
+    const auto lines = quorv::test::lines(r.out);
     ASSERT_EQ(lines.size(), spectrum.size());
     EXPECT_EQ(lines[0], "Freq d|Z|\r");
     EXPECT_EQ(fieldsOf(lines[1]).size(), 2u);
@@ -130,11 +121,11 @@ TEST_F(QuorvAnalyses, LomWritesEachChart)
 {
     CliResult t = runQuorv({"lom", input, "--increment", "1"});
     ASSERT_EQ(t.exitCode, 0) << t.err;
-    ASSERT_EQ(linesOf(t.out).size(), 19u);
-    EXPECT_EQ(linesOf(t.out)[0], "Log(Tk) counts\r");
+    ASSERT_EQ(lines(t.out).size(), 19u);
+    EXPECT_EQ(lines(t.out)[0], "Log(Tk) counts\r");
     CliResult s = runQuorv({"lom", input, "--increment", "1", "--chart", "4"});
     ASSERT_EQ(s.exitCode, 0) << s.err;
-    const auto lines = linesOf(s.out);
+    const auto lines = quorv::test::lines(s.out);
     ASSERT_EQ(lines.size(), 19u);
     EXPECT_EQ(lines[0], "Log(Tk) counts Log(Rk) counts Log(Ck) counts\r");
     EXPECT_EQ(fieldsOf(lines[5]).size(), 6u);
@@ -168,7 +159,7 @@ TEST_F(QuorvAnalyses, SubtractingTheCircuitFromItsOwnSpectrumLeavesZero)
     writeTextFile(input, measuredSpectrumText(s));
     CliResult r = runQuorv({"subtract", input, "--circuit", "R*0-C-1-1*1-R-2-2*", "--values", "1e-5,10,100"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const auto lines = linesOf(r.out);
+    const auto lines = quorv::test::lines(r.out);
     ASSERT_EQ(lines.size(), 12u);
     for (size_t i = 1; i < lines.size(); ++i) {
         const auto f = fieldsOf(lines[i]);
@@ -181,7 +172,7 @@ TEST_F(QuorvAnalyses, MultiplyAndNormalize)
 {
     CliResult m = runQuorv({"multiply", input, "--by", "-2"});
     ASSERT_EQ(m.exitCode, 0) << m.err;
-    const auto lines = linesOf(m.out);
+    const auto lines = quorv::test::lines(m.out);
     EXPECT_EQ(lines[0], std::to_string(spectrum.size()) + "\r");
     EXPECT_NEAR(fieldsOf(lines[3])[0], -2.0 * spectrum.re[2], 1e-12);
     CliResult n = runQuorv({"normalize", input, "-o", output});

@@ -50,6 +50,16 @@ inline CliResult runQuorv(const std::vector<std::string>& args)
     return result;
 }
 
+// The lines of a command's output (a CR of CR LF stays at the end of its line).
+inline std::vector<std::string> lines(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) out.push_back(line);
+    return out;
+}
+
 inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
 
 }  // namespace quorv::test

@@ -21,15 +21,6 @@ std::vector<std::string> fitArgs(const std::string& algorithm, std::vector<std::
     return args;
 }
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 double field(const std::string& line, int column)
 {
     std::istringstream in(line);

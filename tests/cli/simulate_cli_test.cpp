@@ -10,15 +10,6 @@
 namespace quorv::test {
 namespace {
 
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> out;
-    std::string line;
-    std::istringstream in(text);
-    while (std::getline(in, line)) out.push_back(line);
-    return out;
-}
-
 // R = 100 Ohm with C = 1e-5 F at 1000 rad/s: (100, 100) in series, (50, 50) in parallel.
 TEST(QuorvSimulate, ReproducesTheSeriesAndParallelRc)
 {
