@@ -53,7 +53,8 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
 // where the inverse itself is still a double: such nodes are converted with an
 // extended-precision divisor. zeroReplacement stands for a divisor of 0 (a node of
 // (0, 0)); nothing when a zero divisor is a fault.
-inline bool invertWide(double& re, double& x, std::optional<long double> zeroReplacement)
+// Out of line: the hot path of every conversion stays small.
+[[gnu::noinline, gnu::cold]] bool invertWide(double& re, double& x, std::optional<long double> zeroReplacement)
 {
     long double d = static_cast<long double>(re) * re + static_cast<long double>(x) * x;
     if (d == 0.0L) {
