@@ -19,6 +19,10 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
       trial_(plan.parameterCount) {
     upper_.resize(current_.size(), 0.0);
     lower_.resize(current_.size(), 0.0);
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        upperBand_.push_back(upper_[i] + 0.01 * upper_[i]);
+        lowerBand_.push_back(lower_[i] - 0.01 * lower_[i]);
+    }
     divisors_.reserve(measured.size());
     points_.reserve(measured.size());
     for (std::size_t j = 0; j < measured.size(); ++j) {
@@ -31,7 +35,7 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
 bool CircuitObjective::outsideBand() const {
     for (std::size_t i = 0; i < current_.size(); ++i) {
         const double p = current_[i];
-        if (p > upper_[i] + 0.01 * upper_[i] || p < lower_[i] - 0.01 * lower_[i]) return true;
+        if (p > upperBand_[i] || p < lowerBand_[i]) return true;
     }
     return false;
 }

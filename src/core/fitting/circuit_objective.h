@@ -56,6 +56,8 @@ private:
     Weighting mode_;
     std::span<const double> weights_;
     std::vector<double> upper_, lower_;
+    // U + 0.01 U and L - 0.01 L, formed once: the residual form tests them per point.
+    std::vector<double> upperBand_, lowerBand_;
     std::vector<double> current_, trial_;
     std::vector<PointDivisors> divisors_;  // per measured point, formed once
     std::vector<FrequencyPoint> points_;   // per measured point: omega, its root and its number
