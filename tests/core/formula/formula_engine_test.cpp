@@ -101,6 +101,7 @@ const EvalCase kValueCases[] = {
     {"TanhOfTinyIsZero", "tanh(1E-13)", {}, 0, Fault::None, 0},
     {"CoshCapped", "cosh(10000)", {}, 0, Fault::None, kCoshCap},
     {"SinhCappedWithSign", "sinh(-10000)", {}, 0, Fault::None, -kCoshCap},
+    {"CoshCappedPositiveForNegative", "cosh(-10000)", {}, 0, Fault::None, kCoshCap},
     {"CoshOfTinyIsOne", "cosh(1E-13)", {}, 0, Fault::None, 1},
     {"CotnhSaturates", "cotnh(30)", {}, 0, Fault::None, 1},
     {"CotnhOfZero", "cotnh(0)", {}, 0, Fault::Guard},
@@ -110,6 +111,8 @@ const EvalCase kValueCases[] = {
     {"DecimalLog", "log(100)", {}, 0, Fault::None, 2},
     {"TanOfHalfPi", "tan(arcsn(1))", {}, 0, Fault::Guard},
     {"CotnOfPi", "cotn(arccn(-1))", {}, 0, Fault::Guard},
+    // cot(pi/2) = 0 is finite, but the guard rejects pi/2 all the same.
+    {"CotnOfHalfPi", "cotn(arcsn(1))", {}, 0, Fault::Guard},
     {"CotnOfZero", "cotn(0)", {}, 0, Fault::Guard},
     {"ExpAndLn", "exp(ln(2))", {}, 0, Fault::None, 2, 1e-18L},
     {"InnerAndLaterCalls", "cos(0)+sin(0)*exp(0)", {}, 0, Fault::None, 1},
