@@ -99,10 +99,12 @@ double ComplexSearch::drawCoordinate(std::size_t j)
 {
     const double r = random_.next();
     if (!polishMode()) return lower_[j] + (upper_[j] - lower_[j]) * r;
+    // |s|: for a negative start s + 0.04 s is the lower end of the box, and cutting it
+    // at the upper limit would let vertices fall below the lower one.
     const double s = polishStart_[j];
-    double hi = s + kPolishBox * s;
+    double hi = s + kPolishBox * std::fabs(s);
     if (hi > upper_[j]) hi = upper_[j];
-    double lo = s - kPolishBox * s;
+    double lo = s - kPolishBox * std::fabs(s);
     if (lo < lower_[j]) lo = lower_[j];
     return lo + (hi - lo) * r;
 }

@@ -169,6 +169,26 @@ TEST(Simplex, PolishDrawsWithinFourPercentOfTheStartCutToTheLimits)
     EXPECT_TRUE(recording.progress.empty());
 }
 
+// A negative start point has s + 0.04 s below s - 0.04 s: the box is still the 4 % around
+// it, cut to the limits, so no vertex of the polish leaves them.
+TEST(Simplex, PolishBoxAroundANegativeStartStaysWithinTheLimits)
+{
+    ScalarObjective objective([](std::span<const double> x) { return (x[0] + 2) * (x[0] + 2) + x[1] * x[1]; },
+                              {-1.001, -10.0}, {0.0, -0.999});
+    objective.record = true;
+    FitControl control;
+    UniformRandom random(9);
+    const std::vector<double> start{-1.0, -1.0};
+    std::vector<double> output(2);
+    polishWithSimplex(objective, control, random, start, output);
+    for (std::size_t v = 0; v < 5; ++v) {  // the m = P + 3 start vertices
+        const auto& x = objective.evaluated[v];
+        EXPECT_TRUE(x[0] >= -1.001 && x[0] <= -0.96) << x[0];
+        EXPECT_TRUE(x[1] >= -1.04 && x[1] <= -0.999) << x[1];
+    }
+    EXPECT_TRUE(objective.insideLimits(output));
+}
+
 TEST(Simplex, FormulaErrorEndsTheRunAtOnce)
 {
     ScalarObjective objective(testing::rosenbrock, {0.2, 0.2}, {3.0, 3.0});
