@@ -5,6 +5,7 @@
 
 #include "analyses/analysis_input.h"
 #include "analyses/save_data.h"
+#include "analyses/squared_modulus.h"
 #include "support/constants.h"
 #include "support/error.h"
 
@@ -35,7 +36,7 @@ LogKkWork descendingCopy(const MeasuredSpectrum& s)
         w.y.push_back(s.negIm[j]);
         w.lambda.push_back(std::log(s.omega[j]));
         w.phi.push_back(phaseAngle(s.re[j], s.negIm[j]));
-        w.modulus.push_back(std::sqrt(s.re[j] * s.re[j] + s.negIm[j] * s.negIm[j]));
+        w.modulus.push_back(modulusOf(s.re[j], s.negIm[j]));
     }
     return w;
 }

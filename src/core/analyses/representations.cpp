@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analyses/squared_modulus.h"
 #include "support/constants.h"
 
 namespace quorv {
@@ -13,8 +14,6 @@ const RepresentationAxes kAxes[] = {
     {"|Z|, Ohm ", "Frequency, Hz", false, true},
     {"Phase shift, rad", "Frequency, Hz", false, true},
 };
-
-double modulus(double re, double s) { return std::sqrt(re * re + s * s); }
 
 double phase(double re, double s, double zeroReplacement)
 {
@@ -30,7 +29,7 @@ void addPoint(PlotPoints& p, Representation r, double hertz, double re, double s
         return;
     case Representation::Modulus:
         p.x.push_back(hertz);
-        p.y.push_back(modulus(re, s));
+        p.y.push_back(modulusOf(re, s));
         return;
     case Representation::Phase:
         p.x.push_back(hertz);
@@ -87,15 +86,15 @@ OtherPlotData otherPlot(const MeasuredSpectrum& spectrum, OtherPlot plot)
     OtherPlotData data{{}, kTitles[static_cast<size_t>(plot)], std::nullopt};
     for (size_t i = 0; i < spectrum.size(); ++i) {
         const double re = spectrum.re[i], s = spectrum.negIm[i];
-        const double d = re * re + s * s;
+        const long double d = squaredModulus(re, s);
         double y = 0.0;
         switch (plot) {
         case OtherPlot::NegImZ: y = s; break;
         case OtherPlot::ReZ: y = re; break;
-        case OtherPlot::NegImY: y = d == 0.0 ? 0.0 : s / d; break;
-        case OtherPlot::ReY: y = d == 0.0 ? 0.0 : re / d; break;
+        case OtherPlot::NegImY: y = d == 0.0L ? 0.0 : static_cast<double>(s / d); break;
+        case OtherPlot::ReY: y = d == 0.0L ? 0.0 : static_cast<double>(re / d); break;
         }
-        if (d == 0.0 && kGuards[static_cast<size_t>(plot)]) data.guardMessage = kGuards[static_cast<size_t>(plot)];
+        if (d == 0.0L && kGuards[static_cast<size_t>(plot)]) data.guardMessage = kGuards[static_cast<size_t>(plot)];
         data.points.x.push_back(std::log10(hertzFrequency(spectrum.omega[i])));
         data.points.y.push_back(y);
     }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "analyses/squared_modulus.h"
 #include "support/constants.h"
 #include "support/error.h"
 #include "text/number_format.h"
@@ -15,9 +16,9 @@ std::string atFrequency(double omega) { return " at f = " + formatShort(hertzFre
 // (re, x) / (re^2 + x^2), the conversion between impedance and admittance.
 Impedance inverted(Impedance v)
 {
-    const double d = v.re * v.re + v.x * v.x;
-    if (d == 0.0) raiseDivisionByZero();
-    return {checkedResult(v.re / d), checkedResult(v.x / d)};
+    const long double d = squaredModulus(v.re, v.x);
+    if (d == 0.0L) raiseDivisionByZero();
+    return {checkedResult(static_cast<double>(v.re / d)), checkedResult(static_cast<double>(v.x / d))};
 }
 
 }  // namespace
@@ -36,8 +37,7 @@ void normaliseByMaxModulus(MeasuredSpectrum& spectrum)
 {
     double largest = 0.0;
     for (size_t i = 0; i < spectrum.size(); ++i)
-        largest = std::fmax(largest, checkedResult(std::sqrt(spectrum.re[i] * spectrum.re[i] +
-                                                             spectrum.negIm[i] * spectrum.negIm[i])));
+        largest = std::fmax(largest, checkedResult(modulusOf(spectrum.re[i], spectrum.negIm[i])));
     if (largest == 0.0) throw Error("The spectrum cannot be normalised: every point has |Z| = 0");
     for (size_t i = 0; i < spectrum.size(); ++i) {
         spectrum.re[i] /= largest;
@@ -52,11 +52,7 @@ Impedance admittanceForSubtraction(Impedance z, double omega)
     if (std::isinf(z.re) || std::isinf(z.x)) return {0.0, 0.0};
     if (z.re == 0.0 && z.x == 0.0)
         throw Error("The subtracted impedance is zero" + atFrequency(omega) + ": it cannot be subtracted in parallel");
-    const double d = z.re * z.re + z.x * z.x;
-    if (d == 0.0) raiseDivisionByZero();
-    const Impedance y{z.re / d, z.x / d};
-    if (!std::isfinite(y.re) || !std::isfinite(y.x)) raiseOverflow();
-    return y;
+    return inverted(z);
 }
 
 Impedance impedanceForSeriesSubtraction(Impedance z, double omega)

@@ -131,6 +131,20 @@ TEST(Representations, DrawTheValuesOfEachRepresentation)
     EXPECT_TRUE(representationAxes(Representation::Phase).bottomLog);
 }
 
+// Moduli and admittances of points whose squares leave the double range are
+// still doubles; only a point of exactly 0 gets the admittance guard.
+TEST(Representations, ExtremeModuliAreDrawnAsTheyAre)
+{
+    const MeasuredSpectrum s{{1.0, 2.0}, {3e160, 3e-170}, {4e160, 4e-170}};
+    const PlotPoints modulus = measuredPoints(s, Representation::Modulus);
+    EXPECT_DOUBLE_EQ(modulus.y[0], 5e160);
+    EXPECT_DOUBLE_EQ(modulus.y[1], 5e-170);
+    const OtherPlotData reY = otherPlot(s, OtherPlot::ReY);
+    EXPECT_FALSE(reY.guardMessage);
+    EXPECT_DOUBLE_EQ(reY.points.y[0], 1.2e-161);
+    EXPECT_DOUBLE_EQ(reY.points.y[1], 1.2e169);
+}
+
 TEST(Representations, AdmittanceOfACapacitorIsOmegaC)
 {
     const auto omegas = logOmegas(1.0, 100.0, 3);

@@ -54,6 +54,24 @@ TEST(LogKk, AscendingAndDescendingStorageGiveTheSameResiduals)
     for (size_t i = 1; i < a.frequency.size(); ++i) EXPECT_LT(a.frequency[i], a.frequency[i - 1]);
 }
 
+// The residuals are relative: scaling the spectrum, even to moduli whose squares
+// leave the double range, leaves them unchanged.
+TEST(LogKk, ResidualsDoNotDependOnTheScaleOfTheSpectrum)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(0.05, 2e4, 25), 12.0, {{150.0, 3e-3}, {60.0, 0.4}});
+    const LogKkResult plain = runLogKk(s);
+    for (double k : {1e160, 1e-170}) {
+        MeasuredSpectrum scaled = s;
+        for (size_t i = 0; i < s.size(); ++i) {
+            scaled.re[i] *= k;
+            scaled.negIm[i] *= k;
+        }
+        const LogKkResult r = runLogKk(scaled);
+        ASSERT_EQ(r.residual.size(), plain.residual.size());
+        for (size_t i = 0; i < r.residual.size(); ++i) EXPECT_NEAR(r.residual[i], plain.residual[i], 1e-9) << k;
+    }
+}
+
 // Steep phase slopes everywhere make every weight exp(-|500 q|) underflow; the
 // scale is then still formed from the flattest points.
 TEST(LogKk, ScaleStaysDefinedWhenEveryWeightUnderflows)

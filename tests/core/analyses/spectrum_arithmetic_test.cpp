@@ -227,6 +227,34 @@ TEST(MultiplyAndNormalise, RefuseWithoutChangingTheData)
     EXPECT_EQ(s.re, (std::vector<double>{1.0, 1e300}));
 }
 
+// |Z| beyond about 1e154 or below 1e-154 squares out of the double range while
+// the moduli and the inverses are still doubles: the results must not change sign,
+// vanish or turn into a division by zero there.
+struct ExtremeModulusCase {
+    const char* name;
+    double scale;
+};
+
+class ExtremeModulusTest : public testing::TestWithParam<ExtremeModulusCase> {};
+
+TEST_P(ExtremeModulusTest, ArithmeticKeepsTheResultOfTheScaledProblem)
+{
+    const double k = GetParam().scale;
+    MeasuredSpectrum point{{1.0}, {1.0 * k}, {0.0}};
+    subtractElement(point, SubtractableElement::R, std::vector<double>{2.0 * k}, Connection::Parallel);
+    EXPECT_DOUBLE_EQ(point.re[0], 2.0 * k);
+    EXPECT_EQ(point.negIm[0], 0.0);
+
+    MeasuredSpectrum s{{1.0, 2.0}, {3.0 * k, 0.3 * k}, {4.0 * k, 0.4 * k}};
+    normaliseByMaxModulus(s);
+    EXPECT_DOUBLE_EQ(s.re[0], 0.6);
+    EXPECT_DOUBLE_EQ(s.negIm[1], 0.08);
+}
+
+const ExtremeModulusCase kExtremeModuli[] = {{"Huge", 1e160}, {"Tiny", 1e-170}};
+INSTANTIATE_TEST_SUITE_P(Table, ExtremeModulusTest, testing::ValuesIn(kExtremeModuli),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Rs + (C parallel R): parameters in table order C1, R1, R2.
 class CircuitSubtractionTest : public testing::Test {
 protected:
