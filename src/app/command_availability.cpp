@@ -83,7 +83,8 @@ void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
     set({"LOMAnalysis1", "Clear1", "RadioButton4", "ComboBox2", "RadioButton1", "RadioButton2", "RadioButton3",
          "RadioButton6", "ClearExperimentalCurve1", "LogKKCheck1", "LinearKKCheck1", "Other1"},
         true);
-    if (c.circuitCodeLongerThanTwo) set({"FitModel1", "SpeedButton1"}, true);
+    // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
+    if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"FitModel1", "SpeedButton1"}, true);
     if (!c.fragmentMode) set({"SpeedButton7", "SpeedButton8", "SubtractElement1", "NormalizebyZmax1", "MultiplybyConstant1"}, true);
     if (c.measuredPoints && c.fittingChecked && isEnabled("SpeedButton1") && !c.fragmentMode)
         set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
@@ -153,7 +154,9 @@ void CommandAvailability::fittingState(bool on, const AvailabilityContext& c)
     set({"File1", "Model1", "Analisis1", "Graph1", "GroupBox2", "SpeedButton1", "SpeedButton2", "SpeedButton4",
          "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
          "ClearExperimentalCurve1", "ClearFittedCurve1", "Modify1", "Saveresultstofile1", "Edit1", "Edit2",
-         "Panel3", "ScrollBox1", "ComboBox2"},
+         "Panel3", "ScrollBox1", "ComboBox2",
+         // Its U-parameter count rebuilds the table and the plan the running fit uses.
+         "PageControl1"},
         !on);
     set({"SpeedButton3"}, !on && !c.fragmentMode);
 }

@@ -56,7 +56,8 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     resize(1280, 800);
 }
 
-MainWindow::~MainWindow() = default;
+// The table view and the board read the workspace: they go before the members do.
+MainWindow::~MainWindow() { delete takeCentralWidget(); }
 
 QAction* MainWindow::action(const char* name, const QString& caption, void (MainWindow::*handler)())
 {

@@ -106,6 +106,11 @@ void MainWindow::OpenProject1Click()
         return;
     }
     Clearall1Click();
+    if (availability_.isEnabled("Clear1")) Clear1Click();
+    // The stored mode is switched to while the table is still empty, so that the
+    // switch shows its page, labels and commands without touching the stored cells.
+    if (read.data.mode == 1 && ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);
+    if (read.data.mode == 2 && ws_.mode != WorkMode::Simulation) selectMode(WorkMode::Simulation);
     applyProject(ws_, read.data);
     fitRecord_ = FitRecord{};
     syncWidgetsFromSettings();

@@ -30,6 +30,7 @@ std::pair<double, double> paddedRange(const std::vector<double>& values)
 void MainWindow::redraw(Representation representation)
 {
     representation_ = representation;
+    if (weightEditing_) setWeightEditing(false);
     chart_->setRepresentation(representation);
     // Only the series that hold points are refilled, from the workspace.
     const bool measured = ws_.measuredPresent() || (ws_.fragmentMode && !ws_.setAside.empty());
@@ -70,6 +71,7 @@ void MainWindow::afterSeriesChanged()
         }
         availability_.measuredDrawn(context());
     } else {
+        if (weightEditing_) setWeightEditing(false);
         availability_.measuredCleared();
     }
     if (c.fittedPoints) availability_.fittedDrawn(c);
@@ -112,7 +114,8 @@ void MainWindow::ClearExperimentalCurve1Click()
     chart_->replot();
     afterSeriesChanged();
     availability_.set({"Partialanalysis1", "ShowResiduals1", "FitModel1", "SpeedButton3", "SpeedButton1",
-                       "SpeedButton12", "RadioButton4", "Savefittedspectrum1", "SaveSpectrum1"},
+                       "SpeedButton12", "SpeedButton13", "RadioButton4", "Savefittedspectrum1",
+                       "SaveSpectrum1"},
                       false);
     if (!ws_.simulatedPresent()) availability_.set({"Savesimulatedspectrum1"}, false);
     simulationMode_->setChecked(true);

@@ -316,6 +316,124 @@ private slots:
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
     }
 
+    void fitModelStaysOffInSimulationMode()
+    {
+        buildRandlesByClicks();
+        loadExample("voigt_rc.txt");
+        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        // Redrawing the measured curve must not offer a fit in Simulation mode.
+        child<QAction>("ZFreq1")->trigger();
+        QVERIFY(!enabled("FitModel1"));
+        QVERIFY(!enabled("SpeedButton1"));
+        child<QRadioButton>("RadioButton4")->click();
+        QVERIFY(enabled("FitModel1"));
+    }
+
+    void aRunningFitLocksWhatRebuildsTheTable()
+    {
+        loadExample("voigt_rc.txt");
+        buildRandlesByClicks();
+        window->Shape1MouseDown(2);
+        window->Se1Click();
+        window->placeElement(ElementKind::U);
+        // Probe once the window is in its fitting state: a changed U-parameter count
+        // would rebuild the table and the plan under the minimiser.
+        bool probed = false, countUsable = true;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, window.get(), [&] {
+            if (probed || child<QPushButton>("StopButton")->isHidden()) return;
+            probed = true;
+            countUsable = child<QComboBox>("ComboBox1")->isEnabled();
+        });
+        probe.start();
+        child<QAction>("FitModel1")->trigger();
+        probe.stop();
+        QVERIFY(probed);
+        QVERIFY(!countUsable);
+        QVERIFY(dialogs->errors.isEmpty());
+        QVERIFY(child<QComboBox>("ComboBox1")->isEnabled());
+    }
+
+    void redrawsAndClearingEndWeightEditing()
+    {
+        loadExample("voigt_rc.txt");
+        child<QRadioButton>("RadioButton6")->setChecked(true);
+        window->RadioButton6Click();
+        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
+        child<QAction>("ZFreq1")->trigger();
+        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
+        QCOMPARE(window->chart()->weightMarkerCount(), 0);
+
+        child<QAction>("SpeedButton13")->trigger();
+        QCOMPARE(window->chart()->weightMarkerCount(), 41);
+        dialogs->confirmations.push_back(true);
+        child<QAction>("ClearExperimentalCurve1")->trigger();
+        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
+        QVERIFY(!enabled("SpeedButton13"));
+        QCOMPARE(window->chart()->weightMarkerCount(), 0);
+    }
+
+    void openingAProjectShowsItsMode()
+    {
+        loadExample("voigt_rc.txt");
+        buildRandlesByClicks();
+        window->RadioButton5Click();
+        QTemporaryDir dir;
+        const QString simulationProject = dir.path() + "/simulation.qvp";
+        dialogs->files.push_back(simulationProject);
+        child<QAction>("SaveProject1")->trigger();
+        window->RadioButton4Click();
+        const QString fittingProject = dir.path() + "/fitting.qvp";
+        dialogs->files.push_back(fittingProject);
+        child<QAction>("SaveProject1")->trigger();
+
+        dialogs->files.push_back(simulationProject);
+        child<QAction>("OpenProject1")->trigger();
+        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        QVERIFY(child<QLineEdit>("DEdit1")->isEnabled());
+        QVERIFY(!enabled("FitModel1"));
+        QVERIFY(enabled("SimulateModel1"));
+
+        dialogs->files.push_back(fittingProject);
+        child<QAction>("OpenProject1")->trigger();
+        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
+        QVERIFY(!child<QLineEdit>("DEdit1")->isEnabled());
+        QVERIFY(enabled("RadioButton1"));
+        QVERIFY(enabled("FitModel1"));
+        QVERIFY(!enabled("SimulateModel1"));
+        QCOMPARE(window->workspace().table.columnCount(), 6);
+        QVERIFY(dialogs->errors.isEmpty());
+    }
+
+    void aProjectWithoutDataLeavesFittingUnavailable()
+    {
+        buildRandlesByClicks();
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/nodata.qvp";
+        dialogs->files.push_back(project);
+        child<QAction>("SaveProject1")->trigger();
+        loadExample("voigt_rc.txt");
+        QVERIFY(enabled("RadioButton4"));
+        dialogs->files.push_back(project);
+        child<QAction>("OpenProject1")->trigger();
+        QVERIFY(window->workspace().measured.empty());
+        QVERIFY(!enabled("RadioButton4"));
+        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        QVERIFY(enabled("SimulateModel1"));
+    }
+
+    void destroysAShownWindow()
+    {
+        // The table view asks the workspace for its headers while it is hidden.
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        loadExample("voigt_rc.txt");
+        buildRandlesByClicks();
+        child<QAction>("FitModel1")->trigger();
+        window.reset();
+    }
+
     void screenshotWhenAsked()
     {
         const QByteArray dir = qgetenv("QUORV_SCREENSHOT_DIR");
