@@ -108,6 +108,9 @@ void prepare(Workspace& ws, const Args& args) {
     ws.circuit.replay(*code);
     if (!ws.circuitReady()) throw Error("A circuit of at least two elements is needed");
     rebuildCircuitModel(ws);
+    // The rebuild falls back to one parameter for a bad count; the fit itself
+    // checks the count as typed.
+    ws.settings.uCount = args.valueOr("--u-count", "1");
     applyColumn(ws, args, "--upper", ParameterTable::kUpperColumn);
     applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
     applyColumn(ws, args, "--init", ParameterTable::kResultColumn);

@@ -128,6 +128,13 @@ const Failure kFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Table, QuorvFitFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A U-parameter count below 1 is an integer: the formula check answers it, as in simulate.
+TEST(QuorvFit, AUCountBelowOneIsAMisfit) {
+    const CliResult r = runQuorv({"fit", sourcePath("examples/voigt_rc.txt"), "--circuit", "R*0-U-1-1*", "--u-count", "0"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Parser error: number of parameters misfit in U[0]\n");
+}
+
 TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
     const std::string file = ::testing::TempDir() + "quorv_four_points.txt";
     {

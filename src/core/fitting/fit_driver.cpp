@@ -37,7 +37,7 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     else if (!maxDiv) parsed.error = kMaxDivErrorMessage;
     if (parsed.error) return parsed;
     const std::optional<long long> uCount = parseInteger(s.uCount);
-    if (!uCount || *uCount < 1 || *uCount > kMaxUParameters) {
+    if (!uCount || *uCount > kMaxUParameters) {  // a count below 1 is left to the misfit check
         parsed.error = kUCountErrorMessage;
         return parsed;
     }
