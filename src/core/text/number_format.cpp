@@ -1,12 +1,22 @@
 #include "text/number_format.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace quorv {
 namespace {
+
+// d.ddd…e±xx with the given digits after the point. to_chars, unlike printf,
+// ignores the C locale, which the window sets from the user's regional settings.
+std::string scientific(double x, int precision)
+{
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, precision);
+    return std::string(buf, result.ptr);
+}
 
 std::string nonFinite(double x)
 {
@@ -22,9 +32,7 @@ std::string formatShort(double x, char decimalSeparator)
     if (x == 0.0) return "0";
     // Rounding to 5 significant digits first decides the notation, so that
     // 99999.7 becomes "1E05" rather than "100000".
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.4e", x);
-    std::string s(buf);
+    std::string s = scientific(x, 4);
     size_t ePos = s.find('e');
     int exponent = std::atoi(s.c_str() + ePos + 1);
     bool negative = s[0] == '-';
@@ -72,14 +80,16 @@ std::string formatFixed23(double x)
         std::string s = nonFinite(x);
         return std::string(23 - s.size(), ' ') + s;
     }
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14E", std::fabs(x));
-    std::string s(buf);
-    size_t ePos = s.find('E');
+    std::string s = scientific(std::fabs(x), 14);
+    size_t ePos = s.find('e');
     int exponent = std::atoi(s.c_str() + ePos + 1);
-    char out[32];
-    std::snprintf(out, sizeof out, "%c%sE%c%04d", (x < 0 ? '-' : ' '), s.substr(0, ePos).c_str(),
-                  exponent < 0 ? '-' : '+', std::abs(exponent));
+    std::string digits = std::to_string(std::abs(exponent));
+    std::string out(1, x < 0 ? '-' : ' ');
+    out += s.substr(0, ePos);
+    out += 'E';
+    out += exponent < 0 ? '-' : '+';
+    out.append(4 - std::min<size_t>(4, digits.size()), '0');
+    out += digits;
     return out;
 }
 
