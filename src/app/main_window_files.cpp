@@ -15,7 +15,7 @@
 #include "files/project_file.h"
 #include "files/project_workspace.h"
 #include "files/result_writers.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "impedance_chart.h"
 #include "main_window.h"
 #include "support/error.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "args.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv::cli {
 

@@ -5,7 +5,7 @@
 #include "args.h"
 #include "command.h"
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "files/text_file.h"
 
 namespace quorv::cli {

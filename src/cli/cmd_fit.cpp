@@ -9,7 +9,7 @@
 #include "args.h"
 #include "command.h"
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "fitting/fit_driver.h"
 #include "fitting/minimiser.h"
 #include "text/number_parse.h"

@@ -2,11 +2,11 @@
 #include <string>
 #include <vector>
 
-#include "analyses/spectrum_arithmetic.h"
+#include "analyses/impedance_arithmetic.h"
 #include "analysis_support.h"
 #include "args.h"
 #include "command.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 
 namespace quorv::cli {
 namespace {

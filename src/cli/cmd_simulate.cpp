@@ -7,7 +7,7 @@
 #include "formula/user_element.h"
 #include "command.h"
 #include "simulation/simulation.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {

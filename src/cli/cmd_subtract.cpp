@@ -7,7 +7,7 @@
 #include "analysis_support.h"
 #include "args.h"
 #include "command.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {

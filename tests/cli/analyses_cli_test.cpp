@@ -9,7 +9,7 @@
 #include "analyses/linear_kk.h"
 #include "cli_runner.h"
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "files/text_file.h"
 #include "support/constants.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

@@ -3,11 +3,11 @@
 #include <span>
 #include <string>
 
-#include "analyses/spectrum_arithmetic.h"
+#include "analyses/impedance_arithmetic.h"
 #include "evaluation/evaluation_plan.h"
 #include "formula/user_element.h"
 #include "support/poll.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {

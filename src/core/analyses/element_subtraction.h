@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "analyses/spectrum_arithmetic.h"
+#include "analyses/impedance_arithmetic.h"
 #include "circuit/impedance.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

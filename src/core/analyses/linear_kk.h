@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/poll.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

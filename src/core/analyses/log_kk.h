@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

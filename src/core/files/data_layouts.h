@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "text/number_tokens.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "files/data_layouts.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "support/constants.h"
 #include "support/error.h"
 #include "text/number_parse.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "text/number_format.h"
 
 namespace quorv {

@@ -9,7 +9,7 @@
 #include "fitting/minimiser.h"
 #include "fitting/weighting.h"
 #include "formula/user_element.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

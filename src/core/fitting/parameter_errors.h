@@ -8,7 +8,7 @@
 #include "evaluation/evaluator.h"
 #include "fitting/minimiser.h"
 #include "fitting/weighting.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {

@@ -7,7 +7,7 @@
 #include "circuit/circuit.h"
 #include "circuit/parameter_table.h"
 #include "evaluation/evaluation_plan.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

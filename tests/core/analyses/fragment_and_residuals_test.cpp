@@ -8,7 +8,7 @@
 #include "analyses/representations.h"
 #include "analyses/residuals.h"
 #include "support/error.h"
-#include "test_spectra.h"
+#include "test_impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {

@@ -6,7 +6,7 @@
 
 #include "analyses/log_kk.h"
 #include "support/error.h"
-#include "test_spectra.h"
+#include "test_impedance_data.h"
 
 namespace quorv {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "analyses/lom.h"
 #include "support/error.h"
-#include "test_spectra.h"
+#include "test_impedance_data.h"
 
 namespace quorv {
 namespace {

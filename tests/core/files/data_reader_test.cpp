@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "files/data_reader.h"
-#include "files/spectrum_load.h"
+#include "files/workspace_load.h"
 #include "support/constants.h"
 
 namespace quorv {

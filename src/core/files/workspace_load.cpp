@@ -1,4 +1,4 @@
-#include "files/spectrum_load.h"
+#include "files/workspace_load.h"
 
 #include <utility>
 

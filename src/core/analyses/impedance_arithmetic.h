@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "circuit/impedance.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv {
 

@@ -1,4 +1,4 @@
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 
 #include <algorithm>
 

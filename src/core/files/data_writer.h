@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {

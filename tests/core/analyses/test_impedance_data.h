@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "support/constants.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace quorv::testing_spectra {
 

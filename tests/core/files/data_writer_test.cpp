@@ -5,7 +5,7 @@
 #include <string>
 
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "support/constants.h"
 
 namespace quorv {

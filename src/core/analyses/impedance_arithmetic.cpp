@@ -1,4 +1,4 @@
-#include "analyses/spectrum_arithmetic.h"
+#include "analyses/impedance_arithmetic.h"
 
 #include <cmath>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "analyses/circuit_subtraction.h"
 #include "analyses/element_subtraction.h"
-#include "analyses/spectrum_arithmetic.h"
+#include "analyses/impedance_arithmetic.h"
 #include "support/error.h"
-#include "test_spectra.h"
+#include "test_impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {
