@@ -7,7 +7,7 @@
 #include <string>
 
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 #include "files/text_file.h"
 #include "support/constants.h"
 

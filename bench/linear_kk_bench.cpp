@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "analyses/linear_kk.h"
-#include "workspace/spectrum.h"
+#include "workspace/impedance_data.h"
 
 namespace {
 

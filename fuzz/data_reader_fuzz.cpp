@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "files/data_reader.h"
-#include "files/spectrum_writer.h"
+#include "files/data_writer.h"
 
 namespace {
 
