@@ -123,7 +123,10 @@ std::string Circuit::editedCode(const std::string& code, size_t element, char le
         if (!edited.empty()) edited[0] = letter;
         return edited;
     }
-    size_t at = edited.find("-" + std::to_string(element) + "*");
+    std::string record = std::to_string(element);
+    record.insert(record.begin(), '-');
+    record += '*';
+    size_t at = edited.find(record);
     if (at != std::string::npos && at >= 3) edited[at - 3] = letter;
     return edited;
 }

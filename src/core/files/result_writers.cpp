@@ -27,7 +27,10 @@ std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<doub
 {
     std::string line;
     for (const ResultCells& row : rows) line += " " + row.result + " " + row.error;
-    if (statistic) line += " " + formatShort(*statistic, decimalSeparator);
+    if (statistic) {
+        line += ' ';
+        line += formatShort(*statistic, decimalSeparator);
+    }
     return line + kLineEnd;
 }
 

@@ -60,6 +60,11 @@ void normaliseSigns(std::string& t)
     t = std::move(out);
 }
 
-std::string resultToken(uint32_t slot) { return "z" + std::to_string(slot); }
+std::string resultToken(uint32_t slot)
+{
+    std::string token(1, 'z');
+    token += std::to_string(slot);
+    return token;
+}
 
 }  // namespace quorv::formula_text
