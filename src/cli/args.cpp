@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "text/split.h"
+
 namespace quorv::cli {
 
 Args::Args(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
@@ -39,16 +41,8 @@ std::string Args::valueOr(const std::string& name, const std::string& fallback) 
 
 std::vector<std::string> splitList(const std::string& text)
 {
-    std::vector<std::string> items;
-    if (text.empty()) return items;
-    size_t start = 0;
-    while (true) {
-        size_t comma = text.find(',', start);
-        items.push_back(text.substr(start, comma - start));
-        if (comma == std::string::npos) break;
-        start = comma + 1;
-    }
-    return items;
+    if (text.empty()) return {};
+    return splitAt(text, ',');
 }
 
 }  // namespace quorv::cli

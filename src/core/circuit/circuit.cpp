@@ -5,6 +5,7 @@
 #include "circuit/circuit_expression.h"
 #include "support/error.h"
 #include "text/number_parse.h"
+#include "text/split.h"
 
 namespace quorv {
 namespace {
@@ -19,19 +20,6 @@ int readField(const std::string& text)
     auto value = parseInteger(text);
     if (!value || text.empty() || text[0] == ' ') conversionError(text);
     return *value;
-}
-
-std::vector<std::string> splitFields(const std::string& record)
-{
-    std::vector<std::string> fields;
-    size_t start = 0;
-    while (true) {
-        size_t dash = record.find('-', start);
-        fields.push_back(record.substr(start, dash - start));
-        if (dash == std::string::npos) break;
-        start = dash + 1;
-    }
-    return fields;
 }
 
 }  // namespace
@@ -98,7 +86,7 @@ void Circuit::replay(const std::string& code)
         if (star == std::string::npos) break;
         std::string record = code.substr(at, star - at);
         at = star + 1;
-        std::vector<std::string> fields = splitFields(record);
+        std::vector<std::string> fields = splitAt(record, '-');
         if (fields.size() < 4) conversionError(record);
         int parent = readField(fields[0]);
         int mode = readField(fields[2]);
