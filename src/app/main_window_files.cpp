@@ -1,7 +1,6 @@
 // File commands of the main window: data files, projects, spectra and results.
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -15,6 +14,7 @@
 #include "files/project_file.h"
 #include "files/project_workspace.h"
 #include "files/result_writers.h"
+#include "files/text_file.h"
 #include "files/data_writer.h"
 #include "impedance_chart.h"
 #include "main_window.h"
@@ -33,13 +33,11 @@ bool allEqual(const std::vector<double>& v)
 
 }  // namespace
 
+// Through the core's writers, which replace a file only once it is complete.
 bool MainWindow::writeTextFile(const QString& path, const std::string& text, bool append)
 {
-    QFile file(path);
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
+    if (append) appendToExistingFile(path.toStdString(), text);
+    else quorv::writeTextFile(path.toStdString(), text);
     return true;
 }
 

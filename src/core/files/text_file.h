@@ -7,18 +7,22 @@ namespace quorv {
 
 // Whole-file text input and output of the readers and writers. Failures raise
 // quorv::Error with the file name and the system's reason; the window shows it in
-// its generic error dialog and the CLI prints it.
+// its generic error dialog and the CLI prints it. Every write replaces the file
+// only once it is complete (writeFileAtomically), so a failed write never leaves
+// a partial file in place of a good one.
 
 bool fileExists(const std::string& path);
 
-// The file's bytes, unchanged (no line-end translation).
+// The file's bytes, unchanged (no line-end translation), except that a UTF-8
+// byte-order mark at the start is dropped: every reader sees the text after it.
 std::string readTextFile(const std::string& path);
 
 // Creates the file or replaces an existing one.
 void writeTextFile(const std::string& path, std::string_view text);
 
 // Appends to a file that must exist already; a missing file raises kFileNotFound
-// and creates nothing (results are only ever added to a file the user made).
+// and creates nothing (results are only ever added to a file the user made). The
+// file is rewritten whole with the text added, so a failure keeps its old lines.
 inline constexpr const char* kFileNotFound = "File not found";
 void appendToExistingFile(const std::string& path, std::string_view text);
 
