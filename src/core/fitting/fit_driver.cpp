@@ -49,6 +49,13 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     return parsed;
 }
 
+// The first point whose frequency is zero or below: the circuit cannot be evaluated there.
+std::optional<std::size_t> nonPositiveFrequency(const MeasuredSpectrum& m) {
+    for (std::size_t j = 0; j < m.size(); ++j)
+        if (!(m.omega[j] > 0.0)) return j;
+    return std::nullopt;
+}
+
 // Points the weighting mode can use; the fit needs more than P + 1 of them.
 std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode) {
     std::size_t n = 0;
@@ -89,6 +96,11 @@ void writeColumn(ParameterTable& table, int column, const std::vector<std::strin
 
 }  // namespace
 
+std::string nonPositiveFrequencyMessage(std::size_t point) {
+    return "Point " + std::to_string(point) +
+           " of the spectrum has a frequency of zero or below; the fit needs positive frequencies";
+}
+
 FitDriver::FitDriver(Workspace& ws, FitControl& control, FitRecord& record, FitDriverOptions options)
     : ws_(ws), control_(control), record_(record), options_(std::move(options)) {}
 
@@ -125,7 +137,11 @@ FitOutcome FitDriver::fitModel() {
     const std::size_t P = ws_.table.parameterCount();
     if (ws_.plan->parameterCount != P) throw Error("The parameter table does not match the circuit");
     const auto mode = static_cast<Weighting>(ws_.settings.weighting);
-    if (!(usablePoints(measured, mode) > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
+    if (const auto point = nonPositiveFrequency(measured))
+        return end(FitEnd::Message, nonPositiveFrequencyMessage(*point + 1));
+    const std::size_t usable = usablePoints(measured, mode);
+    if (usable == 0) return end(FitEnd::Message, kNoUsablePointsMessage);
+    if (!(usable > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
 
     const std::string algorithm = ws_.settings.algorithm;
     UserElement user(ws_.settings.reFormula, ws_.settings.negImFormula);
@@ -138,7 +154,8 @@ FitOutcome FitDriver::fitModel() {
 
     // Initial values (ignored by "NM Simp", which starts from random points).
     InitialValues initial = readInitialValues(ws_.table);
-    if (algorithm != "NM Simp" && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
+    if (algorithm != "NM Simp" && initial.badRow)
+        return end(FitEnd::Message, ws_.table.valueMessage(kInitialValuesMessage, *initial.badRow));
     std::vector<double> x(P, 0.0);
     std::copy(initial.values.begin(), initial.values.end(), x.begin());
     if (algorithm != "NM Simp") std::copy(x.begin(), x.end(), objective.current().begin());
