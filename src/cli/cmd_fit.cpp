@@ -1,32 +1,46 @@
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "analyses/fragment.h"
 #include "args.h"
 #include "command.h"
-#include "files/data_reader.h"
 #include "files/data_writer.h"
+#include "files/project_file.h"
+#include "files/project_workspace.h"
+#include "files/text_file.h"
+#include "fit_names.h"
 #include "fitting/fit_driver.h"
 #include "fitting/minimiser.h"
+#include "input_file.h"
+#include "iteration_report.h"
+#include "json_text.h"
 #include "text/number_parse.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
 namespace {
 
-const char* const kHelp =
+const std::string kHelp = std::string(
     "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED]\n\n"
+    "                 [--max-iterations N] [--json] [-o FITTED]\n"
+    "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
     "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
+    "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
+    "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
+    "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
+    "iteration settings; the options given override them. A project saved in\n"
+    "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
+    "the updated project is written: the new table, fitted spectrum and statistics.\n") +
+    kProjectRecognitionHelp +
+    "\n"
     "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"
     "  --algorithm NAME   LevMarq (default), NM Simp, Powell, Newton, PAM or LBFG\n"
     "  --weighting MODE   amplitude (default), unweighted or parametric\n"
@@ -37,25 +51,28 @@ const char* const kHelp =
     "  --u-count K        number of parameters of the user-defined element (default 1)\n"
     "  --rez FORMULA      ReZ formula of the user-defined element (default P1)\n"
     "  --imz FORMULA      -ImZ formula of the user-defined element (default 0)\n"
-    "  --seed N           seed of the random start of the simplex-based algorithms\n"
+    "  --seed N           seed of the random numbers some algorithms draw (see below)\n"
     "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
     "  --json             print one JSON object instead of the table\n"
-    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n\n"
-    "Example:\n"
+    "  -o FILE            write the fitted spectrum as \"Save Fitted Spectrum\" does, or\n"
+    "                     for a PROJECT the updated project; FILE is replaced only once\n"
+    "                     it is completely written\n\n"
+    "Random numbers: \"NM Simp\" (the simplex) starts from random points within the\n"
+    "limits; \"Powell\" and \"Newton\" end with a simplex polish in a small box around\n"
+    "the point they reached, which starts from random points too; \"PAM\" (the\n"
+    "principal-axis method) takes random steps to leave narrow valleys. Without --seed\n"
+    "the numbers come from the clock, so two runs of these four can end at slightly\n"
+    "different results and counts; --seed N makes them repeatable. \"LevMarq\" and\n"
+    "\"LBFG\" draw no random numbers.\n\n"
+    "JSON: {\"algorithm\", \"weighting\", \"parameters\": [{\"name\", \"value\", \"error\"}],\n"
+    "\"statistics\": {\"complex\", \"imaginary\", \"real\", \"parametric\", \"amplitude\"},\n"
+    "\"iterations\": the count as a number (for \"Newton\" the sum of \"sweeps\" and\n"
+    "\"newton_steps\", which are given too), \"iteration_report\": the statistics box's\n"
+    "line (both null for \"LBFG\", which reports none), \"warning\"}.\n\n"
+    "Examples:\n"
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
-    "            --init 10,100,100,1e-5,0.8\n";
-
-int weightingNumber(const std::string& text) {
-    if (text == "unweighted") return 1;
-    if (text == "amplitude") return 2;
-    if (text == "parametric") return 3;
-    throw UsageError("--weighting must be unweighted, amplitude or parametric, not " + text);
-}
-
-const char* weightingName(int mode) {
-    static const char* const kNames[] = {"unweighted", "amplitude", "parametric", "customized"};
-    return kNames[mode - 1];
-}
+    "            --init 10,100,100,1e-5,0.8\n"
+    "  quorv fit project.qvp --seed 7 -o project.qvp\n";
 
 std::string algorithmNames() {
     std::string names;
@@ -64,6 +81,7 @@ std::string algorithmNames() {
 }
 
 // Writes one column from a list option; the list must have one item per parameter row.
+// As typed into the table: a fixed row's limits follow its initial value.
 void applyColumn(Workspace& ws, const Args& args, const std::string& option, int column) {
     auto value = args.value(option);
     if (!value) return;
@@ -71,7 +89,7 @@ void applyColumn(Workspace& ws, const Args& args, const std::string& option, int
     if (items.size() != ws.table.parameterCount())
         throw UsageError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
                          std::to_string(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) ws.table.setCell(static_cast<int>(i + 1), column, items[i]);
+    for (size_t i = 0; i < items.size(); ++i) ws.table.editCell(static_cast<int>(i + 1), column, items[i]);
 }
 
 void applyFixes(Workspace& ws, const Args& args) {
@@ -86,22 +104,36 @@ void applyFixes(Workspace& ws, const Args& args) {
     }
 }
 
-void prepare(Workspace& ws, const Args& args) {
-    if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE");
-    auto code = args.value("--circuit");
-    if (!code) throw UsageError("--circuit is required");
-    ws.settings.algorithm = args.valueOr("--algorithm", "LevMarq");
-    if (!findMinimiser(ws.settings.algorithm))
-        throw UsageError("unknown --algorithm " + ws.settings.algorithm + " (one of: " + algorithmNames() + ")");
-    ws.settings.weighting = weightingNumber(args.valueOr("--weighting", "amplitude"));
-    ws.settings.uCount = args.valueOr("--u-count", "1");
-    ws.settings.reFormula = args.valueOr("--rez", "P1");
-    ws.settings.negImFormula = args.valueOr("--imz", "0");
+// The table options, after the table is built.
+void applyTableOptions(Workspace& ws, const Args& args) {
+    applyColumn(ws, args, "--upper", ParameterTable::kUpperColumn);
+    applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
+    applyColumn(ws, args, "--init", ParameterTable::kResultColumn);
+    applyFixes(ws, args);
+}
+
+// The settings options that override a default or a project's setting.
+void applySettingOptions(Workspace& ws, const Args& args) {
+    if (auto algorithm = args.value("--algorithm")) {
+        if (!findMinimiser(*algorithm))
+            throw UsageError("unknown --algorithm " + *algorithm + " (one of: " + algorithmNames() + ")");
+        ws.settings.algorithm = *algorithm;
+    }
+    if (auto weighting = args.value("--weighting")) ws.settings.weighting = weightingNumber(*weighting);
+    if (auto formula = args.value("--rez")) ws.settings.reFormula = *formula;
+    if (auto formula = args.value("--imz")) ws.settings.negImFormula = *formula;
     // "Max. iterations": the field the algorithm reads (the driver checks the text).
     if (auto limit = args.value("--max-iterations")) {
         ws.settings.maxIterations = *limit;
         ws.settings.maxIterationsPowell = *limit;
     }
+}
+
+void prepareDataFit(Workspace& ws, const Args& args, const InputFile& file) {
+    auto code = args.value("--circuit");
+    if (!code) throw UsageError("--circuit is required");
+    ws.settings.uCount = args.valueOr("--u-count", "1");
+    applySettingOptions(ws, args);
 
     ws.mode = WorkMode::Fitting;
     ws.table.toFitting();
@@ -111,50 +143,58 @@ void prepare(Workspace& ws, const Args& args) {
     // The rebuild falls back to one parameter for a bad count; the fit itself
     // checks the count as typed.
     ws.settings.uCount = args.valueOr("--u-count", "1");
-    applyColumn(ws, args, "--upper", ParameterTable::kUpperColumn);
-    applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
-    applyColumn(ws, args, "--init", ParameterTable::kResultColumn);
-    applyFixes(ws, args);
-    ws.measured = loadSpectrumOrThrow(args.positional().front());
+    applyTableOptions(ws, args);
+    ws.measured = spectrumOrThrow(file);
 }
 
-std::string label(const ParameterTable& table, int row) {
-    const std::string& text = table.cell(row, ParameterTable::kParameterColumn);
-    return text.substr(text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+// The fragment of the project's last fit becomes the working spectrum again, as the
+// window restores it on "Open Project".
+void restoreFragment(Workspace& ws, const ProjectData& project) {
+    if (!project.fragment) return;
+    FragmentSelection selection;
+    selection.start(ws);
+    selection.moveLower(ws, project.fragment->start);
+    selection.moveUpper(ws, project.fragment->end);
+    ws.fragmentLow = project.fragment->start;
+    ws.fragmentHigh = project.fragment->end;
+}
+
+// A project saved in Simulation mode, switched to Fitting as the window switches: its
+// "Values" become the initial values, the limits are the catalogue's.
+void switchToFitting(Workspace& ws) {
+    std::vector<std::string> values;
+    for (int r = 1; r <= static_cast<int>(ws.table.parameterCount()); ++r)
+        values.push_back(ws.table.cell(r, ParameterTable::kValueColumn));
+    ws.table.setSavedInitialValues(std::move(values));
+    ws.mode = WorkMode::Fitting;
+    ws.table.toFitting();
+    rebuildCircuitModel(ws);
+    ws.table.restoreSavedInitialValues();
+}
+
+void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& project, std::ostream& err) {
+    for (const char* option : {"--circuit", "--u-count"})
+        if (args.has(option))
+            throw UsageError(std::string(option) + " cannot be given with a project: its own circuit is fitted");
+    applyProject(ws, project);
+    restoreFragment(ws, project);
+    if (ws.mode != WorkMode::Fitting) switchToFitting(ws);
+    applySettingOptions(ws, args);
+    applyTableOptions(ws, args);
+    if (!findMinimiser(ws.settings.algorithm))
+        err << "note: the project's algorithm \"" << ws.settings.algorithm << "\" is none of " << algorithmNames()
+            << "; no minimiser runs and the initial values stand as the result\n";
 }
 
 void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record) {
     const ParameterTable& table = ws.table;
     out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << "Error %\n";
     for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r)
-        out << std::setw(12) << label(table, r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn)
-            << table.cell(r, ParameterTable::kErrorColumn) << '\n';
+        out << std::setw(12) << table.parameterName(r) << std::setw(16)
+            << table.cell(r, ParameterTable::kResultColumn) << table.cell(r, ParameterTable::kErrorColumn) << '\n';
     out << '\n';
     for (const std::string& line : record.statisticsLines) out << line << '\n';
     if (record.warning) out << kDeviationWarningLabel << ' ' << kDeviationWarningText << '\n';
-}
-
-std::string jsonString(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            s += buf;
-            continue;
-        }
-        s += c;
-    }
-    return s + "\"";
-}
-
-// JSON has no NaN or infinity: such a value is null.
-std::string jsonNumber(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
 }
 
 void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) {
@@ -163,23 +203,26 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) 
         << ", \"parameters\": [";
     for (size_t i = 0; i < record.result.size(); ++i) {
         const int row = static_cast<int>(i + 1);
-        out << (i ? ", " : "") << "{\"name\": " << jsonString(label(ws.table, row))
+        out << (i ? ", " : "") << "{\"name\": " << jsonString(ws.table.parameterName(row))
             << ", \"value\": " << jsonNumber(record.result[i])
             << ", \"error\": " << jsonString(ws.table.cell(row, ParameterTable::kErrorColumn)) << '}';
     }
     const FitStatistics& s = record.statistics;
     out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex) << ", \"imaginary\": " << jsonNumber(s.imaginary)
         << ", \"real\": " << jsonNumber(s.real) << ", \"parametric\": " << jsonNumber(s.parametric)
-        << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, \"iterations\": "
-        << (record.minimiser.iterationReport.empty() ? "null" : jsonString(record.minimiser.iterationReport))
+        << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, " << iterationMembers(record.minimiser.iterationReport)
         << ", \"warning\": " << (record.warning ? "true" : "false") << "}\n";
 }
 
-void writeFitted(const std::string& path, const Workspace& ws) {
-    std::ofstream stream(path, std::ios::binary);
-    if (!stream) throw Error("Cannot write " + path);
-    stream << fittedSpectrumText(ws.fitted, ws.measured);
-    if (!stream.flush()) throw Error("Cannot write " + path);
+// "Save Project" after the fit: the project's own texts with the new table, fitted
+// spectrum and statistics box.
+std::string updatedProjectText(const Workspace& ws, const ProjectData& project, const FitRecord& record) {
+    ProjectData updated = projectFromWorkspace(ws);
+    for (size_t i = 0; i < updated.statisticsLines.size(); ++i)
+        updated.statisticsLines[i] = i < record.statisticsLines.size() ? record.statisticsLines[i] : std::string();
+    updated.plusPoints = project.plusPoints;
+    updated.maxDivergence = project.maxDivergence;
+    return writeProjectText(updated);
 }
 
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
@@ -187,10 +230,19 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
               {"--circuit", "--algorithm", "--weighting", "--init", "--upper", "--lower", "--fix", "--u-count", "--rez",
                "--imz", "--seed", "--max-iterations", "-o"},
               {"--json"});
+    if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE or PROJECT");
+    const InputFile file = readInputFile(args.positional().front());
     Workspace ws;
-    prepare(ws, args);
-
     FitDriverOptions options;
+    std::optional<ProjectData> project;
+    if (file.project) {
+        project = projectOrThrow(file);
+        prepareProjectFit(ws, args, *project, err);
+        options.plusPoints = project->plusPoints;
+        options.maxDivisions = project->maxDivergence;
+    } else {
+        prepareDataFit(ws, args, file);
+    }
     if (auto seed = args.value("--seed")) {
         auto n = parseInteger(*seed);
         if (!n || *n < 0) throw UsageError("--seed needs a non-negative integer");
@@ -205,11 +257,12 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
 
     if (args.has("--json")) printJson(out, ws, record);
     else printTable(out, ws, record);
-    if (auto file = args.value("-o")) writeFitted(*file, ws);
+    if (auto target = args.value("-o"))
+        writeTextFile(*target, project ? updatedProjectText(ws, *project, record) : fittedSpectrumText(ws.fitted, ws.measured));
     return kExitOk;
 }
 
-const bool registered = registerCommand({"fit", "fit an equivalent circuit to a measured spectrum", kHelp, runFit});
+const bool registered = registerCommand({"fit", "fit an equivalent circuit to a measured spectrum or a project", kHelp, runFit});
 
 }  // namespace
 }  // namespace quorv::cli

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -25,16 +27,24 @@ inline std::string shellQuote(const std::string& s)
     return q + "'";
 }
 
+// How the shell starts quorv, for the tests of failing writes.
+struct ShellSetup {
+    std::string before;        // shell commands run first, e.g. "ulimit -f 1"
+    std::string stdoutTarget;  // a file that standard output is redirected to ("" = the pipe)
+};
+
 // Runs the built quorv with the arguments and collects its exit code and output.
-inline CliResult runQuorv(const std::vector<std::string>& args)
+inline CliResult runQuorv(const std::vector<std::string>& args, const ShellSetup& shell = {})
 {
     // ctest runs test processes side by side: the name carries the process id.
     static int counter = 0;
     std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(getpid()) + "_" +
                           std::to_string(++counter) + ".txt";
-    std::string command = shellQuote(QUORV_CLI);
+    std::string command = shell.before.empty() ? "" : shell.before + "; ";
+    command += shellQuote(QUORV_CLI);
     for (const std::string& a : args) command += " " + shellQuote(a);
     command += " 2>" + shellQuote(errFile);
+    if (!shell.stdoutTarget.empty()) command += " >" + shellQuote(shell.stdoutTarget);
     CliResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -61,5 +71,32 @@ inline std::vector<std::string> lines(const std::string& text)
 }
 
 inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
+
+// A fresh folder per test, removed afterwards; its listing shows a file left behind.
+class TempFolderTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = "quorv_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        dir_ = std::filesystem::path(testing::TempDir()) / name;
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::vector<std::string> folderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::filesystem::path dir_;
+};
 
 }  // namespace quorv::test

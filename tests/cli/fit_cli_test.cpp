@@ -64,14 +64,17 @@ TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
 TEST(QuorvFit, JsonObjectHasTheDocumentedShape) {
     const CliResult r = runQuorv(fitArgs({"--json"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string number = "-?[0-9.]+(e[-+][0-9]+)?";
+    const std::string number = "-?[0-9.]+(?:e[-+][0-9]+)?";
     const std::string parameter = "\\{\"name\": \"[A-Za-z0-9]+\", \"value\": " + number + ", \"error\": \"[0-9.E#-]+\"\\}";
     const std::regex shape("\\{\"algorithm\": \"LevMarq\", \"weighting\": \"amplitude\", \"parameters\": \\[" + parameter +
-                           "(, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
+                           "(?:, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
                            ", \"imaginary\": " + number + ", \"real\": " + number + ", \"parametric\": " + number +
                            ", \"amplitude\": " + number +
-                           "\\}, \"iterations\": \"number of iterations =[0-9]+\", \"warning\": false\\}\n");
-    EXPECT_TRUE(std::regex_match(r.out, shape)) << r.out;
+                           "\\}, \"iterations\": ([0-9]+), \"iteration_report\": \"number of iterations =([0-9]+)\", "
+                           "\"warning\": false\\}\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(r.out, match, shape)) << r.out;
+    EXPECT_EQ(match[1], match[2]);
     EXPECT_NE(r.out.find("{\"name\": \"R2\", \"value\": 1"), std::string::npos) << r.out;
 
     const CliResult parametric = runQuorv(fitArgs({"--json", "--weighting", "parametric", "--init", "1e-5,10,80"}));
@@ -118,7 +121,7 @@ TEST_P(QuorvFitFailure, PrintsTheMessageAndExits) {
 }
 
 const Failure kFailures[] = {
-    {"InitialValue", {"--init", "3e-5,3O,30"}, 1, "Invalid Initial Values"},
+    {"InitialValue", {"--init", "3e-5,3O,30"}, 1, "Invalid Initial Values: R1"},
     {"InitialCount", {"--init", "1,2"}, 2, "--init needs 3 values, got 2"},
     {"UnknownAlgorithm", {"--algorithm", "Gradient"}, 2, "unknown --algorithm Gradient"},
     {"Weighting", {"--weighting", "customized"}, 2, "--weighting must be"},
@@ -153,7 +156,7 @@ TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
 TEST(QuorvFit, UnreadableLimitIsANoteAndTheFitGoesOn) {
     const CliResult r = runQuorv(fitArgs({"--lower", "0,0,low"}));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "Limits error\n");
+    EXPECT_EQ(r.err, "Limits error: R2 lower limit\n");
     EXPECT_NE(r.out.find("Statistics of the model:"), std::string::npos);
 }
 
