@@ -138,7 +138,7 @@ TEST(QuorvFit, AUCountBelowOneIsAMisfit) {
     EXPECT_EQ(r.err, "Parser error: number of parameters misfit in U[0]\n");
 }
 
-TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
+TEST(QuorvFit, TooFewPointsZeroFrequenciesAndUnreadableFilesFail) {
     const std::string file = ::testing::TempDir() + "quorv_four_points.txt";
     {
         std::ofstream out(file, std::ios::binary);
@@ -147,6 +147,15 @@ TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
     CliResult r = runQuorv({"fit", file, "--circuit", kVoigtCode});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Number of data points must be > than number of parameters\n");
+
+    // A point of zero frequency is named, as the analyses name it.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "6\r\n10 1 1000\r\n11 2 100\r\n15 5 0\r\n20 3 1\r\n21 3 0.1\r\n22 3 0.01\r\n";
+    }
+    r = runQuorv({"fit", file, "--circuit", kVoigtCode});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Point 3 of the spectrum has a frequency of zero or below; the fit needs positive frequencies\n");
 
     r = runQuorv({"fit", sourcePath("README.md"), "--circuit", kVoigtCode});
     EXPECT_EQ(r.exitCode, 1);
