@@ -3,14 +3,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 namespace quorv::test {
 
@@ -72,31 +72,6 @@ inline std::vector<std::string> lines(const std::string& text)
 
 inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
 
-// A fresh folder per test, removed afterwards; its listing shows a file left behind.
-class TempFolderTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "quorv_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        dir_ = std::filesystem::path(testing::TempDir()) / name;
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-    std::vector<std::string> folderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir_))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-    std::filesystem::path dir_;
-};
+using TempFolderTest = testsupport::TempFolder;
 
 }  // namespace quorv::test

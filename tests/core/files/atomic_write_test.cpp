@@ -18,7 +18,7 @@
 namespace quorv {
 namespace {
 
-using AtomicWrite = ::quorv::testing::TempFolder;
+using AtomicWrite = testsupport::TempFolder;
 
 // The message of the error a write raises, "" when it succeeds.
 std::string writeFailure(const std::function<void()>& write)

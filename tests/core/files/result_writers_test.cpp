@@ -85,7 +85,7 @@ TEST(ResultsLine, TakesTheStatisticOfTheLastFitsWeighting)
     }
 }
 
-using ResultsFile = testing::TempFolder;
+using ResultsFile = testsupport::TempFolder;
 
 TEST_F(ResultsFile, AppendsOnlyToAnExistingFile)
 {

@@ -11,7 +11,7 @@
 namespace quorv {
 namespace {
 
-using TextFile = ::quorv::testing::TempFolder;
+using TextFile = testsupport::TempFolder;
 
 constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
 

@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-namespace quorv::testing {
+namespace quorv::testsupport {
 
-// A fresh folder per test, removed afterwards; its listing shows a file left behind.
+// A fresh folder per test in the system's temporary folder, removed afterwards (also
+// when a test took its write permission away); its listing shows a file left behind.
 class TempFolder : public ::testing::Test {
 protected:
     void SetUp() override
     {
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "qv_files_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+        std::string name = "quorv_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name();
         std::replace(name.begin(), name.end(), '/', '_');
         dir_ = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir_);
@@ -42,4 +43,4 @@ protected:
     std::filesystem::path dir_;
 };
 
-}  // namespace quorv::testing
+}  // namespace quorv::testsupport
