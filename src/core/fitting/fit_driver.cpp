@@ -89,7 +89,7 @@ std::optional<std::string> startOutsideLimits(const ParameterTable& table, const
         const std::size_t i = rows[k];
         const double v = i < typed.size() ? typed[i] : 0.0;
         if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k]))
-            return "Initial value of " + table.cell(static_cast<int>(i + 1), ParameterTable::kParameterColumn) +
+            return "Initial value of " + table.parameterName(static_cast<int>(i + 1)) +
                    " is outside its limits";
     }
     return std::nullopt;
