@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,7 +10,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include "circuit/parameter_table.h"
 #include "impedance_chart.h"
@@ -214,6 +218,36 @@ private slots:
         QCOMPARE(window->workspace().measured.size(), size_t(61));
         QVERIFY(enabled("FitModel1"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
+    }
+
+    // A save that fails part-way (at a file-size limit here) shows the reason, keeps
+    // the old file and leaves nothing beside it.
+    void aFailedSaveKeepsTheOldFile()
+    {
+        loadExample("voigt_rc.txt");
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/spectrum.txt";
+        {
+            QFile old(file);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the old contents");
+        }
+        struct rlimit before {};
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit limited = before;
+        limited.rlim_cur = 100;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        dialogs->files.push_back(file);
+        child<QAction>("SaveSpectrum1")->trigger();
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(dialogs->errors, QStringList{"Cannot write \"" + file + "\": File too large"});
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spectrum.txt"});
     }
 
     void remembersTheDataDirectory()
