@@ -20,7 +20,7 @@ const std::string kHelp = std::string(
     "it writes the project's measured spectrum (the whole one, when the last fit was\n"
     "made on a fragment). OUT is replaced only once it is completely written.\n"
     "An unreadable IN prints \"Invalid data file\" with the failing line and exits 1\n"
-    "without creating OUT.\n") +
+    "without creating OUT.\n\n") +
     kProjectRecognitionHelp +
     "\n"
     "  --dfr   read IN as \"Import...\" reads an Autolab 4.9 .dfr file\n\n"

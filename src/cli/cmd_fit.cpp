@@ -38,7 +38,7 @@ const std::string kHelp = std::string(
     "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
     "iteration settings; the options given override them. A project saved in\n"
     "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
-    "the updated project is written: the new table, fitted spectrum and statistics.\n") +
+    "the updated project is written: the new table, fitted spectrum and statistics.\n\n") +
     kProjectRecognitionHelp +
     "\n"
     "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"

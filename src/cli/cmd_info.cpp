@@ -36,7 +36,7 @@ const std::string kHelp = std::string(
     "For a project file it prints, as \"Open Project\" would restore them, the point\n"
     "counts, the circuit code, the settings (mode, algorithm, weighting, iteration\n"
     "limits, simulation range, user-defined element), the parameter table and the\n"
-    "statistics box of the last fit.\n") +
+    "statistics box of the last fit.\n\n") +
     kProjectRecognitionHelp +
     "\n"
     "  --dfr    read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
@@ -267,7 +267,7 @@ int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
 }
 
 const bool registered = registerCommand(
-    {"info", "show the layout, points and frequency range of a data file, or a project's contents", kHelp, runInfo});
+    {"info", "show the layout, points and frequency range of a data file, or a project", kHelp, runInfo});
 
 }  // namespace
 }  // namespace quorv::cli

@@ -9,7 +9,7 @@ namespace quorv::cli {
 
 // How info, convert and fit tell a project from a data file, for their help texts.
 inline constexpr const char* kProjectRecognitionHelp =
-    "A project file (.qvp, \"Save Project\") has no marker word: FILE is taken as a\n"
+    "A project file (.qvp, \"Save Project\") has no marker word: a file is taken as a\n"
     "project when its first items read as \"Open Project\" reads them - the measured,\n"
     "fitted and simulated point counts with their point lines, then the circuit code\n"
     "line (\"*\" or a code). A spectrum file ends after its points; the other data\n"
