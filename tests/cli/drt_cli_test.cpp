@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,15 +12,6 @@
 
 namespace quorv::test {
 namespace {
-
-std::vector<double> numbersOf(const std::string& line)
-{
-    std::vector<double> v;
-    std::istringstream in(line);
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
 
 // 5 Ohm in series with 50 Ohm at tau 0.2 ms and 300 Ohm at tau 50 ms, n points
 // from 100 kHz to 10 mHz.
@@ -63,7 +53,7 @@ TEST_F(QuorvDrt, WritesTheGammaFileAndPrintsThePeaks)
     const auto peakLines = lines(r.out);
     ASSERT_EQ(peakLines.size(), 3u) << r.out;
     EXPECT_EQ(peakLines[0], "Tau Freq Gamma R\r");
-    const auto fast = numbersOf(peakLines[1]), slow = numbersOf(peakLines[2]);
+    const auto fast = fieldsOf(peakLines[1]), slow = fieldsOf(peakLines[2]);
     ASSERT_EQ(fast.size(), 4u);
     EXPECT_LT(std::fabs(std::log10(fast[0] / 2e-4)), 0.1);
     EXPECT_NEAR(fast[1], 1.0 / (2.0 * M_PI * fast[0]), 1e-9 * fast[1]);
@@ -75,7 +65,7 @@ TEST_F(QuorvDrt, WritesTheGammaFileAndPrintsThePeaks)
     ASSERT_EQ(gammaLines.size(), 301u);
     EXPECT_EQ(gammaLines[0], "Tau Freq Gamma\r");
     for (size_t k = 1; k < gammaLines.size(); ++k) {
-        const auto v = numbersOf(gammaLines[k]);
+        const auto v = fieldsOf(gammaLines[k]);
         ASSERT_EQ(v.size(), 3u) << gammaLines[k];
         EXPECT_NEAR(v[1] * v[0] * 2.0 * M_PI, 1.0, 1e-12);
         EXPECT_GE(v[2], 0.0);
