@@ -97,7 +97,7 @@ SeriesRow SeriesRunner::fitFile(const SeriesFile& file, const std::vector<double
     return row;
 }
 
-std::vector<SeriesRow> SeriesRunner::run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks) {
+std::vector<SeriesRow> SeriesRunner::run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks) const {
     std::vector<SeriesRow> rows(files.size());
     std::vector<bool> done(files.size(), false);
     std::atomic<bool> cancelled{false};

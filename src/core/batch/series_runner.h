@@ -75,7 +75,7 @@ public:
 
     // One row per file, in the order of files. Rows of files not fitted because the
     // series was cancelled carry the stop message as failure.
-    std::vector<SeriesRow> run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks = {});
+    std::vector<SeriesRow> run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks = {}) const;
 
     // The fit of one file, starting from start (table order) when given.
     SeriesRow fitFile(const SeriesFile& file, const std::vector<double>* start, const PollCallback& poll) const;
