@@ -220,6 +220,8 @@ FitOutcome FitDriver::fitModel() {
     ParameterErrorEstimate errors =
         estimateParameterErrors(plain, measured, mode, x, referenceStatistic(reduced, mode), control_);
     writeColumn(ws_.table, ParameterTable::kErrorColumn, errors.texts);
+    record_.uncertainty =
+        estimateFitUncertainty(freeObjective, freeX, freeObjective.freeIndices(), 2 * usablePoints(measured, mode));
     if (errors.formulaError) {
         // The fit stands; only the errors from the failing parameter on are unknown.
         control_.showMessage(kFormulaErrorMessage);
