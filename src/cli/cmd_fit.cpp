@@ -13,6 +13,7 @@
 #include "files/data_reader.h"
 #include "files/data_writer.h"
 #include "fitting/fit_driver.h"
+#include "text/json_text.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -65,21 +66,6 @@ void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record)
     out << '\n';
     for (const std::string& line : record.statisticsLines) out << line << '\n';
     if (record.warning) out << kDeviationWarningLabel << ' ' << kDeviationWarningText << '\n';
-}
-
-std::string jsonString(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            s += buf;
-            continue;
-        }
-        s += c;
-    }
-    return s + "\"";
 }
 
 // JSON has no NaN or infinity: such a value is null.

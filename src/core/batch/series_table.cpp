@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "support/error.h"
+#include "text/json_text.h"
 #include "text/number_parse.h"
 
 namespace quorv {
@@ -32,21 +33,6 @@ std::string csvField(const std::string& text) {
         field += c;
     }
     return quote ? "\"" + field + "\"" : field;
-}
-
-std::string jsonString(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-            s += buf;
-            continue;
-        }
-        s += c;
-    }
-    return s + "\"";
 }
 
 std::string jsonNumber(double v) { return std::isfinite(v) ? roundTripText(v) : "null"; }
