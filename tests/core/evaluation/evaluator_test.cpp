@@ -78,7 +78,8 @@ const Case kCases[] = {
     {"CpeAsCapacitor", "R*0-P-1-1*", {0, 1e-5, 1}, kW, 0, 100},
     {"CpeAsResistor", "R*0-P-1-1*", {0, 0.01, 0}, kW, 100, 0},
     {"CpeAsWarburg", "R*0-P-1-1*", {0, 1 / (50 * std::sqrt(2.0)), 0.5}, 2500, 1, 1},
-    // A Warburg short with s = Wsc sqrt(2w) > 5 is a Warburg with Aw = Wsr.
+    // Far beyond s = Wsc sqrt(2w) = 5 (here s = 70) both finite-length Warburg
+    // elements are a Warburg with Aw = Wsr (resp. Wor), to e^-70.
     {"ShortBeyondFive", "R*0-D-1-1*", {0, 50, 1}, 2500, 1, 1},
     {"OpenBeyondFive", "R*0-A-1-1*", {0, 50, 1}, 2500, 1, 1},
     // Gerischer at omega = 0: M = Kg, Z = 1 / (Yg sqrt Kg) real.
