@@ -16,15 +16,6 @@
 namespace quorv::test {
 namespace {
 
-std::vector<double> fieldsOf(const std::string& line)
-{
-    std::vector<double> v;
-    std::istringstream in(line);
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
-
 // 10 Ohm in series with Voigt elements at the time constants the linear KK test
 // chooses at ratio 0.5 for these 31 points (all but the first, whose real-part
 // column the series resistance takes), stored from high to low frequency.
