@@ -48,13 +48,13 @@ TEST(UserElementHelp, ReadingRulesMatchTheEngine)
 {
     const std::string help = kUserElementHelp;
     EXPECT_NE(help.find("-2^2 = 4"), std::string::npos);
-    EXPECT_NE(help.find("8/4/2 = 8/(4/2) = 4"), std::string::npos);
+    EXPECT_NE(help.find("8/4/2 = (8/4)/2 = 1"), std::string::npos);
     EXPECT_NE(help.find("2^3^2 = 2^9 = 512"), std::string::npos);
     FormulaEngine engine;
     const std::vector<double> parameters = {1.0};
     engine.setParameters(parameters);
     engine.setFrequency(1.0);
-    for (const auto& [formula, value] : {std::pair{"-2^2", 4.0L}, std::pair{"-(2^2)", -4.0L}, std::pair{"8/4/2", 4.0L}, std::pair{"(8/4)/2", 1.0L}, std::pair{"2^3^2", 512.0L}}) {
+    for (const auto& [formula, value] : {std::pair{"-2^2", 4.0L}, std::pair{"-(2^2)", -4.0L}, std::pair{"8/4/2", 1.0L}, std::pair{"8/(4/2)", 4.0L}, std::pair{"2^3^2", 512.0L}}) {
         const FormulaResult r = engine.evaluateFormula(translateFormula(formula));
         ASSERT_TRUE(r.ok()) << formula;
         EXPECT_EQ(r.value, value) << formula;
