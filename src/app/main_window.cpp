@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
@@ -32,6 +33,18 @@
 #include "parameter_table_model.h"
 
 namespace quorv::app {
+namespace {
+
+// "constant phase element" -> "ConstantPhaseElement", for the element menus' object names.
+QString kindActionName(const ElementSpec& spec)
+{
+    QString name;
+    for (const QString& word : QString(spec.kindName).split(QRegularExpression("[ -]"), Qt::SkipEmptyParts))
+        name += word.front().toUpper() + word.mid(1);
+    return name;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(std::move(dialogs))
@@ -70,46 +83,46 @@ QAction* MainWindow::action(const char* name, const QString& caption, void (Main
 
 void MainWindow::createActions()
 {
-    action("ImportData1", "Open Data File", &MainWindow::Button2Click)->setShortcut(QKeySequence::Open);
-    action("Load1", "Import...")->setVisible(false);
-    action("OpenProject1", "Open Project", &MainWindow::OpenProject1Click);
-    action("SaveProject1", "Save Project", &MainWindow::SaveProject1Click)->setShortcut(QKeySequence::Save);
-    action("SaveSpectrum1", "Save Spectrum", &MainWindow::SaveSpectrum1Click);
-    action("Savefittedspectrum1", "Save Fitted Spectrum", &MainWindow::Savefittedspectrum1Click);
-    action("Savesimulatedspectrum1", "Save Simulated Spectrum", &MainWindow::Savesimulatedspectrum1Click);
-    action("Saveresultstofile1", "Add Results To File", &MainWindow::Saveresultstofile1Click);
-    action("CreateReport1", "Create Report");
-    action("SavePath1", "Save Path", &MainWindow::SavePath1Click);
-    connect(action("Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
+    action("openDataFileAction", "Open Data File", &MainWindow::Button2Click)->setShortcut(QKeySequence::Open);
+    action("importAction", "Import...")->setVisible(false);
+    action("openProjectAction", "Open Project", &MainWindow::OpenProject1Click);
+    action("saveProjectAction", "Save Project", &MainWindow::SaveProject1Click)->setShortcut(QKeySequence::Save);
+    action("saveSpectrumAction", "Save Spectrum", &MainWindow::SaveSpectrum1Click);
+    action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::Savefittedspectrum1Click);
+    action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::Savesimulatedspectrum1Click);
+    action("addResultsAction", "Add Results To File", &MainWindow::Saveresultstofile1Click);
+    action("createReportAction", "Create Report");
+    action("savePathAction", "Save Path", &MainWindow::SavePath1Click);
+    connect(action("exitAction", "Exit"), &QAction::triggered, this, &QWidget::close);
 
-    action("MultiplybyConstant1", "Multiply by Constant");
-    action("NormalizebyZmax1", "Normalise by |Z| max");
-    action("SubtractElement1", "Subtract Element");
-    action("SubtractEECseries1", "Subtract EEC (series)");
-    action("SubtractEECparallel1", "Subtract EEC (parallel)");
+    action("multiplyByConstantAction", "Multiply by Constant");
+    action("normaliseByZmaxAction", "Normalise by |Z| max");
+    action("subtractElementAction", "Subtract Element");
+    action("subtractCircuitSeriesAction", "Subtract EEC (series)");
+    action("subtractCircuitParallelAction", "Subtract EEC (parallel)");
 
-    action("FitModel1", "Fit Model", &MainWindow::Button3Click);
-    action("SimulateModel1", "Simulate Model", &MainWindow::SimulateModel1Click);
-    action("Clearall1", "Clear Model", &MainWindow::Clearall1Click);
-    action("Library1", "Library of Models");
+    action("fitAction", "Fit Model", &MainWindow::Button3Click);
+    action("simulateAction", "Simulate Model", &MainWindow::SimulateModel1Click);
+    action("clearModelAction", "Clear Model", &MainWindow::Clearall1Click);
+    action("libraryAction", "Library of Models");
 
-    action("LinearKKCheck1", "Linear KK Check");
-    action("LogKKCheck1", "Log-KK Check");
-    action("LOMAnalysis1", "LOM Analysis");
-    action("ShowResiduals1", "Show Residuals");
-    action("Partialanalysis1", "Fragmentary Analysis");
+    action("linearKkCheckAction", "Linear KK Check");
+    action("logKkCheckAction", "Log-KK Check");
+    action("lomAnalysisAction", "LOM Analysis");
+    action("showResidualsAction", "Show Residuals");
+    action("fragmentaryAnalysisAction", "Fragmentary Analysis");
 
-    action("ImZReZ1", "-ImZ  vs  ReZ", &MainWindow::ImZReZ1Click);
-    action("ZFreq1", "| Z |  vs  Freq", &MainWindow::ZFreq1Click);
-    action("ThetaFreq1", "Theta  vs  Freq", &MainWindow::ThetaFreq1Click);
-    action("Clear1", "Clear Graph", &MainWindow::Clear1Click);
-    action("ClearExperimentalCurve1", "Clear Experimental Curve", &MainWindow::ClearExperimentalCurve1Click);
-    action("ClearFittedCurve1", "Clear Fitted Curve", &MainWindow::ClearFittedCurve1Click);
-    action("ClearSimulatedCurve1", "Clear Simulated Curve", &MainWindow::ClearSimulatedCurve1Click);
-    action("About1", "About");
+    action("nyquistPlotAction", "-ImZ  vs  ReZ", &MainWindow::ImZReZ1Click);
+    action("modulusPlotAction", "| Z |  vs  Freq", &MainWindow::ZFreq1Click);
+    action("phasePlotAction", "Theta  vs  Freq", &MainWindow::ThetaFreq1Click);
+    action("clearGraphAction", "Clear Graph", &MainWindow::Clear1Click);
+    action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::ClearExperimentalCurve1Click);
+    action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::ClearFittedCurve1Click);
+    action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::ClearSimulatedCurve1Click);
+    action("aboutAction", "About");
 
-    action("EditElement1", "Edit Element", &MainWindow::EditElement1Click);
-    action("ExporttoASCII1", "Save data in *.txt", &MainWindow::ExporttoASCII1Click);
+    action("editElementAction", "Edit Element", &MainWindow::EditElement1Click);
+    action("exportTableAction", "Save data in *.txt", &MainWindow::ExporttoASCII1Click);
 
     // Tool buttons, by number; the hints are their tool tips.
     struct Tool {
@@ -119,21 +132,21 @@ void MainWindow::createActions()
         void (MainWindow::*handler)();
     };
     const Tool tools[] = {
-        {"SpeedButton4", "Open", "Open Data File", &MainWindow::Button2Click},
-        {"SpeedButton9", "Open Project", "Open Project", &MainWindow::OpenProject1Click},
-        {"SpeedButton10", "Save Project", "Save Project", &MainWindow::SaveProject1Click},
-        {"SpeedButton1", "Fit", "Fit Model", &MainWindow::Button3Click},
-        {"SpeedButton5", "Simulate", "Simulate Spectrum", &MainWindow::SimulateModel1Click},
-        {"SpeedButton12", "Restore", "Restore Previous Parameter Values", &MainWindow::SpeedButton12Click},
-        {"SpeedButton2", "Add Results", "Add Results to File", &MainWindow::Saveresultstofile1Click},
-        {"SpeedButton3", "Fragment", "Fragmentary Analysis", nullptr},
-        {"SpeedButton7", "Delete Point", "Experimental spectrum: Delete point", nullptr},
-        {"SpeedButton8", "Coordinates", "Point coordinates", nullptr},
-        {"SpeedButton13", "Weight", "Change point individual weight", &MainWindow::SpeedButton13Click},
-        {"SpeedButton11", "Library", "Library of Models", nullptr},
+        {"openDataFileTool", "Open", "Open Data File", &MainWindow::Button2Click},
+        {"openProjectTool", "Open Project", "Open Project", &MainWindow::OpenProject1Click},
+        {"saveProjectTool", "Save Project", "Save Project", &MainWindow::SaveProject1Click},
+        {"fitTool", "Fit", "Fit Model", &MainWindow::Button3Click},
+        {"simulateTool", "Simulate", "Simulate Spectrum", &MainWindow::SimulateModel1Click},
+        {"restoreTool", "Restore", "Restore Previous Parameter Values", &MainWindow::SpeedButton12Click},
+        {"addResultsTool", "Add Results", "Add Results to File", &MainWindow::Saveresultstofile1Click},
+        {"fragmentaryAnalysisTool", "Fragment", "Fragmentary Analysis", nullptr},
+        {"deletePointTool", "Delete Point", "Experimental spectrum: Delete point", nullptr},
+        {"pointCoordinatesTool", "Coordinates", "Point coordinates", nullptr},
+        {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::SpeedButton13Click},
+        {"libraryTool", "Library", "Library of Models", nullptr},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
-    findChild<QAction*>("SpeedButton13")->setCheckable(true);
+    findChild<QAction*>("pointWeightTool")->setCheckable(true);
 }
 
 void MainWindow::createMenus()
@@ -148,40 +161,40 @@ void MainWindow::createMenus()
         }
         return m;
     };
-    menu("File1", "File",
-         {"ImportData1", "Load1", "-", "OpenProject1", "SaveProject1", "-", "SaveSpectrum1", "Savefittedspectrum1",
-          "Savesimulatedspectrum1", "Saveresultstofile1", "CreateReport1", "-", "SavePath1", "-", "Exit1"});
-    menu("Modify1", "Edit",
-         {"MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1", "SubtractEECseries1", "SubtractEECparallel1"});
-    menu("Model1", "Model", {"FitModel1", "SimulateModel1", "-", "Clearall1", "-", "Library1"});
-    menu("Analisis1", "Analysis",
-         {"LinearKKCheck1", "LogKKCheck1", "LOMAnalysis1", "-", "ShowResiduals1", "Partialanalysis1"});
-    QMenu* graph = menu("Graph1", "   Graph   ", {"ImZReZ1", "ZFreq1", "ThetaFreq1"});
+    menu("fileMenu", "File",
+         {"openDataFileAction", "importAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
+          "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
+    menu("editMenu", "Edit",
+         {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
+    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction"});
+    menu("analysisMenu", "Analysis",
+         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
+    QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
     QMenu* other = graph->addMenu("Other...");
-    other->menuAction()->setObjectName("Other1");
+    other->menuAction()->setObjectName("otherPlotsMenu");
     availability_.add(other->menuAction());
-    const char* otherItems[][2] = {{"ImZvsFreq1", "-ImZ  vs  Freq"}, {"ReZvsFreq1", "ReZ  vs  Freq"},
-                                   {"ImY1", "-ImY  vs  Freq"}, {"ReYvsFreq1", "ReY  vs  Freq"}};
+    const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"}, {"reVsFrequencyAction", "ReZ  vs  Freq"},
+                                   {"negImAdmittanceAction", "-ImY  vs  Freq"}, {"reAdmittanceAction", "ReY  vs  Freq"}};
     for (auto& item : otherItems) {
         QAction* a = action(item[0], item[1]);
         other->addAction(a);
         availability_.markUnavailable(item[0]);
     }
     graph->addSeparator();
-    for (const char* item : {"Clear1", "ClearExperimentalCurve1", "ClearFittedCurve1", "ClearSimulatedCurve1"})
+    for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
-    menu("Help1", "Help", {"About1"});
+    menu("helpMenu", "Help", {"aboutAction"});
 }
 
 void MainWindow::createToolBar()
 {
     QToolBar* bar = addToolBar("Tools");
-    bar->setObjectName("ToolBar1");
+    bar->setObjectName("toolBar");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : std::initializer_list<const char*>{"SpeedButton4", "SpeedButton9", "SpeedButton10", nullptr, "SpeedButton1",
-                             "SpeedButton5", "SpeedButton12", "SpeedButton2", nullptr, "SpeedButton3",
-                             "SpeedButton7", "SpeedButton8", "SpeedButton13", nullptr, "SpeedButton11"}) {
+    for (const char* name : std::initializer_list<const char*>{"openDataFileTool", "openProjectTool", "saveProjectTool", nullptr, "fitTool",
+                             "simulateTool", "restoreTool", "addResultsTool", nullptr, "fragmentaryAnalysisTool",
+                             "deletePointTool", "pointCoordinatesTool", "pointWeightTool", nullptr, "libraryTool"}) {
         if (name) bar->addAction(findChild<QAction*>(name));
         else bar->addSeparator();
     }
@@ -224,7 +237,7 @@ QWidget* MainWindow::createLeftPanel()
     grid_->verticalHeader()->setDefaultSectionSize(22);
     grid_->horizontalHeader()->setDefaultSectionSize(73);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->addAction(findChild<QAction*>("ExporttoASCII1"));
+    grid_->addAction(findChild<QAction*>("exportTableAction"));
     tableLayout->addWidget(label6_);
     tableLayout->addWidget(label7_);
     tableLayout->addWidget(grid_);
@@ -418,34 +431,30 @@ void MainWindow::createPopupMenus()
     popupMenu1_ = new QMenu(this);
     popupMenu1_->setObjectName("PopupMenu1");
     auto* series = popupMenu1_->addAction("Series");
-    series->setObjectName("Se1");
+    series->setObjectName("seriesAction");
     connect(series, &QAction::triggered, this, [this] { runCommand([this] { Se1Click(); }); });
     auto* parallel = popupMenu1_->addAction("Parallel");
-    parallel->setObjectName("N1");
+    parallel->setObjectName("parallelAction");
     connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
-    popupMenu1_->addAction(findChild<QAction*>("EditElement1"));
-    popupMenu1_->addAction(findChild<QAction*>("Clearall1"));
+    popupMenu1_->addAction(findChild<QAction*>("editElementAction"));
+    popupMenu1_->addAction(findChild<QAction*>("clearModelAction"));
 
     // The element menus: placing (PopupMenu2) and replacing (PopupMenu5) one kind.
     popupMenu2_ = new QMenu(this);
     popupMenu2_->setObjectName("PopupMenu2");
     popupMenu5_ = new QMenu(this);
     popupMenu5_->setObjectName("PopupMenu5");
-    const char* placeNames[] = {"CCapasitor1", "RResistance1", "WWarburg1", "CPEConstantPhase1", "LInductor1",
-                                "ND1", "WoWarburgOpen1", "GGerischer1", "UUserDefined1"};
-    const char* editNames[] = {"CCapasitor2", "RResistor1", "WWarburg2", "CPEConstantPhase2", "LInductor2",
-                               "WsWarburgShort1", "WoWarburgOpen2", "GGerischer2", "UUserDefined2"};
     for (size_t i = 0; i < kKindCount; ++i) {
         const ElementSpec& spec = elementCatalogue()[i];
         QAction* place = popupMenu2_->addAction(spec.menuCaption);
-        place->setObjectName(placeNames[i]);
+        place->setObjectName("place" + kindActionName(spec) + "Action");
         connect(place, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
         QAction* edit = popupMenu5_->addAction(spec.menuCaption);
-        edit->setObjectName(editNames[i]);
+        edit->setObjectName("changeTo" + kindActionName(spec) + "Action");
         connect(edit, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
     }
-    availability_.add(findChild<QAction*>("UUserDefined1"));
-    availability_.add(findChild<QAction*>("UUserDefined2"));
+    availability_.add(findChild<QAction*>("placeUserDefinedAction"));
+    availability_.add(findChild<QAction*>("changeToUserDefinedAction"));
 }
 
 void MainWindow::registerCommands()
@@ -454,15 +463,11 @@ void MainWindow::registerCommands()
              fittingMode_, simulationMode_, weighting_[0], weighting_[1], weighting_[2], weighting_[3], reFormula_,
              imFormula_, uCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, panel3_, scrollBox_, pages_})
         availability_.add(o);
-    // Hidden "Fit Model" button: the menu item and the tool button share its handler.
-    auto* button3 = new QAction(this);
-    button3->setObjectName("Button3");
-    availability_.add(button3);
     // Commands whose windows come later.
-    for (const char* name : {"Load1", "CreateReport1", "MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1",
-                             "SubtractEECseries1", "SubtractEECparallel1", "Library1", "LinearKKCheck1",
-                             "LogKKCheck1", "LOMAnalysis1", "ShowResiduals1", "Partialanalysis1", "Other1",
-                             "About1", "SpeedButton3", "SpeedButton7", "SpeedButton8", "SpeedButton11"})
+    for (const char* name : {"importAction", "createReportAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
+                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "libraryAction", "linearKkCheckAction",
+                             "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
+                             "aboutAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool", "libraryTool"})
         availability_.markUnavailable(name);
 }
 

@@ -177,7 +177,7 @@ void MainWindow::RadioButton4Click()
     pages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
     if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
-        availability_.set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
+        availability_.set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 }  // namespace quorv::app

@@ -106,7 +106,7 @@ void MainWindow::OpenProject1Click()
         return;
     }
     Clearall1Click();
-    if (availability_.isEnabled("Clear1")) Clear1Click();
+    if (availability_.isEnabled("clearGraphAction")) Clear1Click();
     // The stored mode is switched to while the table is still empty, so that the
     // switch shows its page, labels and commands without touching the stored cells.
     if (read.data.mode == 1 && ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);

@@ -113,11 +113,11 @@ void MainWindow::ClearExperimentalCurve1Click()
     for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     chart_->replot();
     afterSeriesChanged();
-    availability_.set({"Partialanalysis1", "ShowResiduals1", "FitModel1", "SpeedButton3", "SpeedButton1",
-                       "SpeedButton12", "SpeedButton13", "RadioButton4", "Savefittedspectrum1",
-                       "SaveSpectrum1"},
+    availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
+                       "restoreTool", "pointWeightTool", "RadioButton4", "saveFittedSpectrumAction",
+                       "saveSpectrumAction"},
                       false);
-    if (!ws_.simulatedPresent()) availability_.set({"Savesimulatedspectrum1"}, false);
+    if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);
     simulationMode_->setChecked(true);
     if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
     setDeviationWarning(false);
@@ -131,7 +131,7 @@ void MainWindow::ClearFittedCurve1Click()
     for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     chart_->replot();
     afterSeriesChanged();
-    availability_.set({"ShowResiduals1", "Savefittedspectrum1", "ClearFittedCurve1"}, false);
+    availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
 }
 
 void MainWindow::ClearSimulatedCurve1Click()
@@ -141,7 +141,7 @@ void MainWindow::ClearSimulatedCurve1Click()
     chart_->clear(Series::Simulated);
     chart_->replot();
     afterSeriesChanged();
-    availability_.set({"Savesimulatedspectrum1"}, false);
+    availability_.set({"saveSimulatedSpectrumAction"}, false);
 }
 
 }  // namespace quorv::app

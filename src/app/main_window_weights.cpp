@@ -20,7 +20,7 @@ QString shortestText(double value) { return QString::number(value, 'g', QLocale:
 void MainWindow::RadioButton6Click()
 {
     ws_.weights.assign(ws_.measured.size(), 1.0);
-    availability_.set({"SpeedButton13"}, true);
+    availability_.set({"pointWeightTool"}, true);
     SpeedButton13Click();
 }
 
@@ -29,7 +29,7 @@ void MainWindow::SpeedButton13Click() { setWeightEditing(!weightEditing_); }
 void MainWindow::setWeightEditing(bool on)
 {
     weightEditing_ = on;
-    findChild<QAction*>("SpeedButton13")->setChecked(on);
+    findChild<QAction*>("pointWeightTool")->setChecked(on);
     chart_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     weightEditor_->hide();
     if (on) showWeightMarkers();
@@ -70,7 +70,7 @@ void MainWindow::Button25Click()
 void MainWindow::weightingButtonClick()
 {
     if (weightEditing_) setWeightEditing(false);
-    availability_.set({"SpeedButton13"}, false);
+    availability_.set({"pointWeightTool"}, false);
 }
 
 }  // namespace quorv::app

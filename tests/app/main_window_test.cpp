@@ -55,7 +55,7 @@ private:
     void loadExample(const char* name)
     {
         dialogs->files.push_back(example(name));
-        child<QAction>("ImportData1")->trigger();
+        child<QAction>("openDataFileAction")->trigger();
     }
 
 private slots:
@@ -78,11 +78,11 @@ private slots:
     {
         QCOMPARE(window->windowTitle(), QString("Quorvane"));
         QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "RadioButton5", "FitModel1", "SimulateModel1", "Clearall1",
-                                 "EditElement1", "SaveSpectrum1", "SpeedButton1", "SpeedButton12", "ImZReZ1"})
+        for (const char* name : {"RadioButton4", "RadioButton5", "fitAction", "simulateAction", "clearModelAction",
+                                 "editElementAction", "saveSpectrumAction", "fitTool", "restoreTool", "nyquistPlotAction"})
             QVERIFY2(!enabled(name), name);
-        QVERIFY(enabled("ImportData1"));
-        QVERIFY(enabled("SaveProject1"));
+        QVERIFY(enabled("openDataFileAction"));
+        QVERIFY(enabled("saveProjectAction"));
         QCOMPARE(window->workspace().table.columnCount(), 2);
         QCOMPARE(cell(0, 0), QString("Parameters"));
         QCOMPARE(cell(0, 1), QString("Values"));
@@ -93,15 +93,15 @@ private slots:
         buildRandlesByClicks();
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.expression()), QString("(R1*(P1^R2))"));
-        QVERIFY(enabled("SimulateModel1"));
+        QVERIFY(enabled("simulateAction"));
         QVERIFY(enabled("RadioButton5"));
-        QVERIFY(!enabled("FitModel1"));  // Simulation mode
+        QVERIFY(!enabled("fitAction"));  // Simulation mode
         QCOMPARE(window->workspace().table.rowCount(), 5);
         QCOMPARE(cell(1, 1), QString("1000"));
 
-        child<QAction>("SimulateModel1")->trigger();
+        child<QAction>("simulateAction")->trigger();
         QCOMPARE(window->workspace().simulated.size(), size_t(101));
-        QVERIFY(enabled("Savesimulatedspectrum1"));
+        QVERIFY(enabled("saveSimulatedSpectrumAction"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Simulated));
     }
 
@@ -110,15 +110,15 @@ private slots:
         loadExample("randles_cpe_warburg.txt");
         QCOMPARE(window->workspace().measured.size(), size_t(61));
         QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(enabled("SaveSpectrum1"));
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(enabled("saveSpectrumAction"));
         window->Shape1MouseDown(-1);
         window->placeElement(ElementKind::R);
-        QVERIFY(!enabled("FitModel1"));
+        QVERIFY(!enabled("fitAction"));
         window->Shape1MouseDown(0);
         window->Se1Click();
         window->placeElement(ElementKind::C);
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
     }
 
@@ -137,7 +137,7 @@ private slots:
         // After Clear Model the table is empty: Simulation mode has nothing to simulate.
         window->Clearall1Click();
         window->RadioButton5Click();
-        QVERIFY(!enabled("SimulateModel1"));
+        QVERIFY(!enabled("simulateAction"));
     }
 
     void badDataFileKeepsTheSpectrum()
@@ -150,7 +150,7 @@ private slots:
         f.write("3\n1,5 2 3\n");
         f.close();
         dialogs->files.push_back(bad);
-        child<QAction>("ImportData1")->trigger();
+        child<QAction>("openDataFileAction")->trigger();
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(window->workspace().measured.size(), size_t(41));
     }
@@ -170,26 +170,26 @@ private slots:
         window->workspace().table.setCell(1, 3, "3e-5");
         window->workspace().table.setCell(2, 3, "30");
         window->workspace().table.setCell(3, 3, "300");
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
         QVERIFY(std::abs(cell(3, 3).toDouble() - 100) < 3);
         QVERIFY(child<QPlainTextEdit>("Memo1")->toPlainText().startsWith("Statistics of the model:"));
-        QVERIFY(enabled("SpeedButton12"));
-        QVERIFY(enabled("Savefittedspectrum1"));
+        QVERIFY(enabled("restoreTool"));
+        QVERIFY(enabled("saveFittedSpectrumAction"));
         QVERIFY(!child<QPushButton>("StopButton")->isVisible());
 
-        child<QAction>("SpeedButton12")->trigger();
+        child<QAction>("restoreTool")->trigger();
         QCOMPARE(cell(2, 3), QString("30"));
-        QVERIFY(!enabled("SpeedButton12"));
+        QVERIFY(!enabled("restoreTool"));
 
         // Stop pressed while the fit runs: the fit still completes its table.
         window->workspace().settings.algorithm = "NM Simp";
         child<QComboBox>("ComboBox2")->setCurrentText("NM Simp");
         QTimer::singleShot(0, window.get(), [this] { window->StopButtonClick(); });
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         QVERIFY(!cell(2, 4).isEmpty());
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
     }
 
     void savesAndReopensAProject()
@@ -200,19 +200,19 @@ private slots:
         QTemporaryDir dir;
         const QString project = dir.path() + "/work.qvp";
         dialogs->files.push_back(project);
-        child<QAction>("SaveProject1")->trigger();
+        child<QAction>("saveProjectAction")->trigger();
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY(QFile::exists(project));
 
         window->Clearall1Click();
         dialogs->files.push_back(project);
-        child<QAction>("OpenProject1")->trigger();
+        child<QAction>("openProjectAction")->trigger();
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
         QCOMPARE(cell(1, 3), QString("25"));
         QCOMPARE(window->workspace().measured.size(), size_t(61));
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
     }
 
@@ -226,7 +226,7 @@ private slots:
         init();
         QCOMPARE(QString::fromStdString(window->workspace().directory), QDir::currentPath());
         loadExample("voigt_rc.txt");
-        child<QAction>("SavePath1")->trigger();
+        child<QAction>("savePathAction")->trigger();
         QCOMPARE(dialogs->messages.last(), "New path is " + QString(QUORV_SOURCE_DIR) + "/examples");
         init();
         QCOMPARE(QString::fromStdString(window->workspace().directory), QString(QUORV_SOURCE_DIR) + "/examples");
@@ -243,36 +243,36 @@ private slots:
         QVERIFY(window->workspace().measured.empty());
         window->Button26Click({example("coating_two_arcs.txt")});
         QCOMPARE(window->workspace().measured.size(), size_t(71));
-        QVERIFY(enabled("SaveSpectrum1"));
+        QVERIFY(enabled("saveSpectrumAction"));
     }
 
     void availabilityRowsFollowTheCircuitAndTheCurves()
     {
         buildRandlesByClicks();
-        QVERIFY(enabled("Clearall1"));
-        QVERIFY(enabled("EditElement1"));
-        QVERIFY(enabled("UUserDefined1"));
+        QVERIFY(enabled("clearModelAction"));
+        QVERIFY(enabled("editElementAction"));
+        QVERIFY(enabled("placeUserDefinedAction"));
         window->Shape1MouseDown(2);
         window->Se1Click();
         window->placeElement(ElementKind::U);
-        QVERIFY(!enabled("UUserDefined1"));
-        QVERIFY(!enabled("UUserDefined2"));
+        QVERIFY(!enabled("placeUserDefinedAction"));
+        QVERIFY(!enabled("changeToUserDefinedAction"));
         QVERIFY(enabled("Edit1"));
         QCOMPARE(child<QComboBox>("ComboBox2")->currentText(), QString("LevMarq"));
 
         window->Clearall1Click();
-        for (const char* name : {"FitModel1", "Clearall1", "SimulateModel1", "EditElement1", "SpeedButton1",
-                                 "SpeedButton5", "RadioButton5", "Edit1", "Edit2", "ComboBox1"})
+        for (const char* name : {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool",
+                                 "simulateTool", "RadioButton5", "Edit1", "Edit2", "ComboBox1"})
             QVERIFY2(!enabled(name), name);
-        QVERIFY(enabled("UUserDefined1"));
+        QVERIFY(enabled("placeUserDefinedAction"));
 
         loadExample("voigt_rc.txt");
-        QVERIFY(enabled("Clear1"));
+        QVERIFY(enabled("clearGraphAction"));
         QVERIFY(enabled("RadioButton4"));
-        QVERIFY(enabled("ClearExperimentalCurve1"));
-        child<QAction>("Clear1")->trigger();
+        QVERIFY(enabled("clearMeasuredCurveAction"));
+        child<QAction>("clearGraphAction")->trigger();
         QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "SaveSpectrum1", "FitModel1", "ClearExperimentalCurve1"})
+        for (const char* name : {"RadioButton4", "saveSpectrumAction", "fitAction", "clearMeasuredCurveAction"})
             QVERIFY2(!enabled(name), name);
     }
 
@@ -297,7 +297,7 @@ private slots:
         loadExample("voigt_rc.txt");
         child<QRadioButton>("RadioButton6")->setChecked(true);
         window->RadioButton6Click();
-        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
+        QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         QCOMPARE(window->workspace().weights, std::vector<double>(41, 1.0));
         window->pointClicked(0, 3);
@@ -311,8 +311,8 @@ private slots:
         QCOMPARE(window->workspace().weights[3], 2.5);
         // Another weighting mode switches the editor off.
         child<QRadioButton>("RadioButton2")->click();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
-        QVERIFY(!enabled("SpeedButton13"));
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
+        QVERIFY(!enabled("pointWeightTool"));
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
     }
 
@@ -322,11 +322,11 @@ private slots:
         loadExample("voigt_rc.txt");
         QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
         // Redrawing the measured curve must not offer a fit in Simulation mode.
-        child<QAction>("ZFreq1")->trigger();
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(!enabled("SpeedButton1"));
+        child<QAction>("modulusPlotAction")->trigger();
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(!enabled("fitTool"));
         child<QRadioButton>("RadioButton4")->click();
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
     }
 
     void aRunningFitLocksWhatRebuildsTheTable()
@@ -347,7 +347,7 @@ private slots:
             countUsable = child<QComboBox>("ComboBox1")->isEnabled();
         });
         probe.start();
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         probe.stop();
         QVERIFY(probed);
         QVERIFY(!countUsable);
@@ -360,17 +360,17 @@ private slots:
         loadExample("voigt_rc.txt");
         child<QRadioButton>("RadioButton6")->setChecked(true);
         window->RadioButton6Click();
-        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
-        child<QAction>("ZFreq1")->trigger();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
+        QVERIFY(child<QAction>("pointWeightTool")->isChecked());
+        child<QAction>("modulusPlotAction")->trigger();
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
 
-        child<QAction>("SpeedButton13")->trigger();
+        child<QAction>("pointWeightTool")->trigger();
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         dialogs->confirmations.push_back(true);
-        child<QAction>("ClearExperimentalCurve1")->trigger();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
-        QVERIFY(!enabled("SpeedButton13"));
+        child<QAction>("clearMeasuredCurveAction")->trigger();
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
+        QVERIFY(!enabled("pointWeightTool"));
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
     }
 
@@ -382,26 +382,26 @@ private slots:
         QTemporaryDir dir;
         const QString simulationProject = dir.path() + "/simulation.qvp";
         dialogs->files.push_back(simulationProject);
-        child<QAction>("SaveProject1")->trigger();
+        child<QAction>("saveProjectAction")->trigger();
         window->RadioButton4Click();
         const QString fittingProject = dir.path() + "/fitting.qvp";
         dialogs->files.push_back(fittingProject);
-        child<QAction>("SaveProject1")->trigger();
+        child<QAction>("saveProjectAction")->trigger();
 
         dialogs->files.push_back(simulationProject);
-        child<QAction>("OpenProject1")->trigger();
+        child<QAction>("openProjectAction")->trigger();
         QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
         QVERIFY(child<QLineEdit>("DEdit1")->isEnabled());
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(enabled("SimulateModel1"));
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(enabled("simulateAction"));
 
         dialogs->files.push_back(fittingProject);
-        child<QAction>("OpenProject1")->trigger();
+        child<QAction>("openProjectAction")->trigger();
         QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
         QVERIFY(!child<QLineEdit>("DEdit1")->isEnabled());
         QVERIFY(enabled("RadioButton1"));
-        QVERIFY(enabled("FitModel1"));
-        QVERIFY(!enabled("SimulateModel1"));
+        QVERIFY(enabled("fitAction"));
+        QVERIFY(!enabled("simulateAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
         QVERIFY(dialogs->errors.isEmpty());
     }
@@ -412,15 +412,15 @@ private slots:
         QTemporaryDir dir;
         const QString project = dir.path() + "/nodata.qvp";
         dialogs->files.push_back(project);
-        child<QAction>("SaveProject1")->trigger();
+        child<QAction>("saveProjectAction")->trigger();
         loadExample("voigt_rc.txt");
         QVERIFY(enabled("RadioButton4"));
         dialogs->files.push_back(project);
-        child<QAction>("OpenProject1")->trigger();
+        child<QAction>("openProjectAction")->trigger();
         QVERIFY(window->workspace().measured.empty());
         QVERIFY(!enabled("RadioButton4"));
         QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        QVERIFY(enabled("SimulateModel1"));
+        QVERIFY(enabled("simulateAction"));
     }
 
     void destroysAShownWindow()
@@ -430,7 +430,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         window.reset();
     }
 
@@ -445,7 +445,7 @@ private slots:
         window->Shape1MouseDown(2);
         window->Se1Click();
         window->placeElement(ElementKind::W);
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         QTest::qWait(50);
         window->grab().save(QString(dir) + "/main_1280x800.png");
         window->resize(1024, 700);
