@@ -21,7 +21,7 @@ QRect startArea()
 
 BoardWidget::BoardWidget(const Circuit& circuit, QWidget* parent) : QWidget(parent), circuit_(circuit)
 {
-    setObjectName("Board");
+    setObjectName("circuitBoard");
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

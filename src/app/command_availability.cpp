@@ -43,8 +43,8 @@ void CommandAvailability::programStart()
          "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
          "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
          "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
-         "restoreTool", "pointWeightTool", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6",
-         "RadioButton4", "RadioButton5", "Edit1", "Edit2", "ComboBox1", "Edit3"},
+         "restoreTool", "pointWeightTool", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
+         "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit"},
         false);
 }
 
@@ -55,12 +55,12 @@ void CommandAvailability::elementPlaced() { set({"editElementAction"}, true); }
 void CommandAvailability::userElementPlaced()
 {
     set({"placeUserDefinedAction", "changeToUserDefinedAction"}, false);
-    set({"Edit1", "Edit2", "ComboBox1"}, true);
+    set({"reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"}, true);
 }
 
 void CommandAvailability::circuitReady(const AvailabilityContext& c)
 {
-    set({"fitAction", "fitTool", "RadioButton5"}, true);
+    set({"fitAction", "fitTool", "simulationModeButton"}, true);
     if (c.simulationChecked) {
         set({"fitAction", "fitTool", "restoreTool"}, false);
         set({"simulateAction", "simulateTool"}, true);
@@ -71,17 +71,17 @@ void CommandAvailability::circuitReady(const AvailabilityContext& c)
 void CommandAvailability::clearModel()
 {
     set({"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool", "addResultsTool",
-         "simulateTool", "restoreTool", "RadioButton5", "addResultsAction", "showResidualsAction",
-         "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "Edit1",
-         "Edit2", "ComboBox1"},
+         "simulateTool", "restoreTool", "simulationModeButton", "addResultsAction", "showResidualsAction",
+         "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "reFormulaEdit",
+         "negImFormulaEdit", "userParameterCountBox"},
         false);
     set({"placeUserDefinedAction", "changeToUserDefinedAction"}, true);
 }
 
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
-    set({"lomAnalysisAction", "clearGraphAction", "RadioButton4", "ComboBox2", "RadioButton1", "RadioButton2", "RadioButton3",
-         "RadioButton6", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu"},
+    set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
+         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu"},
         true);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
@@ -127,7 +127,7 @@ void CommandAvailability::simulatedCleared() { set({"clearSimulatedCurveAction"}
 void CommandAvailability::clearGraph()
 {
     set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fitTool", "fragmentaryAnalysisTool", "deletePointTool",
-         "pointCoordinatesTool", "restoreTool", "RadioButton4", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction",
+         "pointCoordinatesTool", "restoreTool", "fittingModeButton", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction",
          "saveSpectrumAction"},
         false);
 }
@@ -137,26 +137,26 @@ void CommandAvailability::toSimulation(const AvailabilityContext& c, bool tableH
     set({"fitAction"}, false);
     if (!c.fittedPoints) set({"addResultsTool", "addResultsAction"}, false);
     if (tableHasTwoParameters) set({"simulateAction", "simulateTool"}, true);
-    set({"fitTool", "restoreTool", "fitAction", "RadioButton1", "RadioButton2", "RadioButton3",
-         "RadioButton6", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
+    set({"fitTool", "restoreTool", "fitAction", "unweightedButton", "amplitudeButton", "parametricButton",
+         "customizedButton", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
         false);
 }
 
 void CommandAvailability::toFitting(const AvailabilityContext& c)
 {
     set({"simulateAction", "simulateTool"}, false);
-    set({"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6"}, true);
+    set({"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"}, true);
     if (!c.measuredPoints && !c.simulatedPoints) set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, false);
 }
 
 void CommandAvailability::fittingState(bool on, const AvailabilityContext& c)
 {
-    set({"fileMenu", "modelMenu", "analysisMenu", "graphMenu", "GroupBox2", "fitTool", "addResultsTool", "openDataFileTool",
+    set({"fileMenu", "modelMenu", "analysisMenu", "graphMenu", "modeGroup", "fitTool", "addResultsTool", "openDataFileTool",
          "deletePointTool", "pointCoordinatesTool", "openProjectTool", "saveProjectTool", "libraryTool", "restoreTool",
-         "clearMeasuredCurveAction", "clearFittedCurveAction", "editMenu", "addResultsAction", "Edit1", "Edit2",
-         "Panel3", "ScrollBox1", "ComboBox2",
+         "clearMeasuredCurveAction", "clearFittedCurveAction", "editMenu", "addResultsAction", "reFormulaEdit", "negImFormulaEdit",
+         "parameterPanel", "circuitBoardArea", "algorithmBox",
          // Its U-parameter count rebuilds the table and the plan the running fit uses.
-         "PageControl1"},
+         "settingsPages"},
         !on);
     set({"fragmentaryAnalysisTool"}, !on && !c.fragmentMode);
 }

@@ -7,7 +7,7 @@ namespace quorv::app {
 
 ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this))
 {
-    setObjectName("Chart1");
+    setObjectName("impedanceChart");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plot_);
@@ -18,7 +18,8 @@ ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCu
         axis->setNumberFormat("gb");
     }
 
-    const char* names[] = {"Series1", "Series2", "Series3", "Series4", "Series5"};
+    // The names the legend shows.
+    const char* names[] = {"Experimental", "Fitted", "Simulated", "Fragment start", "Fragment end"};
     for (int i = 0; i < 5; ++i) {
         curves_[i] = new QCPCurve(plot_->xAxis, plot_->yAxis);
         curves_[i]->setName(names[i]);

@@ -11,10 +11,10 @@ class QCPCurve;
 
 namespace quorv::app {
 
-// The main impedance chart: measured points (Series1), the fitted line (Series2),
-// simulated points (Series3) and the two fragment markers, in one of the three
-// representations. Curves keep the stored point order, so a Nyquist line is drawn
-// point after point rather than sorted by x.
+// The main impedance chart: measured points, the fitted line, simulated points and
+// the two fragment markers, in one of the three representations. Curves keep the
+// stored point order, so a Nyquist line is drawn point after point rather than
+// sorted by x.
 class ImpedanceChart : public QWidget {
     Q_OBJECT
 public:

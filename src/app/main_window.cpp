@@ -49,7 +49,7 @@ QString kindActionName(const ElementSpec& spec)
 MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(std::move(dialogs))
 {
-    setObjectName("ImpForm");
+    setObjectName("mainWindow");
     setWindowTitle("Quorvane");
     createActions();
     createMenus();
@@ -208,48 +208,48 @@ QWidget* MainWindow::createLeftPanel()
 
     auto* boardGroup = new QGroupBox("Equivalent circuit", panel);
     auto* boardLayout = new QVBoxLayout(boardGroup);
-    scrollBox_ = new QScrollArea(boardGroup);
-    scrollBox_->setObjectName("ScrollBox1");
-    board_ = new BoardWidget(ws_.circuit, scrollBox_);
+    boardArea_ = new QScrollArea(boardGroup);
+    boardArea_->setObjectName("circuitBoardArea");
+    board_ = new BoardWidget(ws_.circuit, boardArea_);
     ws_.circuit.setCaptionMeasure([this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
-    scrollBox_->setWidget(board_);
-    scrollBox_->setWidgetResizable(true);
-    scrollBox_->setMinimumHeight(150);
-    boardLayout->addWidget(scrollBox_);
+    boardArea_->setWidget(board_);
+    boardArea_->setWidgetResizable(true);
+    boardArea_->setMinimumHeight(150);
+    boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
         runCommand([this, element] { Shape1MouseDown(element); });
     });
     layout->addWidget(boardGroup, 3);
 
-    panel3_ = new QWidget(panel);
-    panel3_->setObjectName("Panel3");
-    auto* tableLayout = new QVBoxLayout(panel3_);
+    parameterPanel_ = new QWidget(panel);
+    parameterPanel_->setObjectName("parameterPanel");
+    auto* tableLayout = new QVBoxLayout(parameterPanel_);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    label6_ = new QLabel("Circuit parameters. Constraints and results", panel3_);
-    label6_->setObjectName("Label6");
-    label7_ = new QLabel("Circuit parameters", panel3_);
-    label7_->setObjectName("Label7");
-    grid_ = new QTableView(panel3_);
-    grid_->setObjectName("StringGrid1");
-    tableModel_ = new ParameterTableModel(ws_.table, grid_);
-    grid_->setModel(tableModel_);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->horizontalHeader()->setDefaultSectionSize(73);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->addAction(findChild<QAction*>("exportTableAction"));
-    tableLayout->addWidget(label6_);
-    tableLayout->addWidget(label7_);
-    tableLayout->addWidget(grid_);
-    layout->addWidget(panel3_, 3);
+    fittingTableCaption_ = new QLabel("Circuit parameters. Constraints and results", parameterPanel_);
+    fittingTableCaption_->setObjectName("fittingTableCaption");
+    simulationTableCaption_ = new QLabel("Circuit parameters", parameterPanel_);
+    simulationTableCaption_->setObjectName("simulationTableCaption");
+    tableView_ = new QTableView(parameterPanel_);
+    tableView_->setObjectName("parameterTable");
+    tableModel_ = new ParameterTableModel(ws_.table, tableView_);
+    tableView_->setModel(tableModel_);
+    tableView_->verticalHeader()->setVisible(false);
+    tableView_->verticalHeader()->setDefaultSectionSize(22);
+    tableView_->horizontalHeader()->setDefaultSectionSize(73);
+    tableView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tableView_->addAction(findChild<QAction*>("exportTableAction"));
+    tableLayout->addWidget(fittingTableCaption_);
+    tableLayout->addWidget(simulationTableCaption_);
+    tableLayout->addWidget(tableView_);
+    layout->addWidget(parameterPanel_, 3);
 
     modeGroup_ = new QGroupBox(panel);
-    modeGroup_->setObjectName("GroupBox2");
+    modeGroup_->setObjectName("modeGroup");
     auto* modeLayout = new QHBoxLayout(modeGroup_);
     fittingMode_ = new QRadioButton("Fitting", modeGroup_);
-    fittingMode_->setObjectName("RadioButton4");
+    fittingMode_->setObjectName("fittingModeButton");
     simulationMode_ = new QRadioButton("Simulation", modeGroup_);
-    simulationMode_->setObjectName("RadioButton5");
+    simulationMode_->setObjectName("simulationModeButton");
     modeLayout->addWidget(fittingMode_);
     modeLayout->addWidget(simulationMode_);
     modeLayout->addStretch();
@@ -257,29 +257,29 @@ QWidget* MainWindow::createLeftPanel()
     connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton5Click(); }); });
     layout->addWidget(modeGroup_);
 
-    pages_ = new QTabWidget(panel);
-    pages_->setObjectName("PageControl1");
+    settingsPages_ = new QTabWidget(panel);
+    settingsPages_->setObjectName("settingsPages");
     fittingPage_ = createFittingPage();
     simulationPage_ = createSimulationPage();
     userPage_ = createUserElementPage();
-    pages_->addTab(fittingPage_, "      Fitting       ");
-    pages_->addTab(simulationPage_, "     Simulation     ");
-    pages_->addTab(userPage_, "     U-element    ");
-    layout->addWidget(pages_, 2);
+    settingsPages_->addTab(fittingPage_, "      Fitting       ");
+    settingsPages_->addTab(simulationPage_, "     Simulation     ");
+    settingsPages_->addTab(userPage_, "     U-element    ");
+    layout->addWidget(settingsPages_, 2);
     return panel;
 }
 
 QWidget* MainWindow::createFittingPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet1");
+    page->setObjectName("fittingPage");
     auto* layout = new QHBoxLayout(page);
 
     algorithmGroup_ = new QGroupBox("Algorithm", page);
-    algorithmGroup_->setObjectName("GroupBox5");
+    algorithmGroup_->setObjectName("algorithmGroup");
     auto* al = new QVBoxLayout(algorithmGroup_);
     algorithm_ = new QComboBox(algorithmGroup_);
-    algorithm_->setObjectName("ComboBox2");
+    algorithm_->setObjectName("algorithmBox");
     algorithm_->addItems({"NM Simp", "Powell", "LevMarq", "Newton"});
     algorithm_->setCurrentText("LevMarq");
     algorithm_->setToolTip("Select the minimisation algorithm");
@@ -288,21 +288,21 @@ QWidget* MainWindow::createFittingPage()
     al->addStretch();
 
     iterationsGroup_ = new QGroupBox("Max. iterations", page);
-    iterationsGroup_->setObjectName("GroupBox3");
+    iterationsGroup_->setObjectName("iterationsGroup");
     auto* il = new QVBoxLayout(iterationsGroup_);
     iterations_ = new QLineEdit("10000", iterationsGroup_);
-    iterations_->setObjectName("Edit3");
+    iterations_->setObjectName("maxIterationsEdit");
     iterationsPowell_ = new QLineEdit("300", iterationsGroup_);
-    iterationsPowell_->setObjectName("Edit6");
+    iterationsPowell_->setObjectName("powellIterationsEdit");
     iterationsPowell_->hide();
     il->addWidget(iterations_);
     il->addWidget(iterationsPowell_);
     il->addStretch();
 
     functionGroup_ = new QGroupBox("Function", page);
-    functionGroup_->setObjectName("GroupBox1");
+    functionGroup_->setObjectName("weightingGroup");
     auto* fl = new QVBoxLayout(functionGroup_);
-    const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6"};
+    const char* names[] = {"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"};
     const char* captions[] = {"Unweighted", "Amplitude", "Parametric", "Customized"};
     for (int i = 0; i < 4; ++i) {
         weighting_[i] = new QRadioButton(captions[i], functionGroup_);
@@ -323,14 +323,14 @@ QWidget* MainWindow::createFittingPage()
 QWidget* MainWindow::createSimulationPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet3");
+    page->setObjectName("simulationPage");
     auto* form = new QFormLayout(page);
     simFrom_ = new QLineEdit("0.001", page);
-    simFrom_->setObjectName("DEdit1");
+    simFrom_->setObjectName("simulationFromEdit");
     simTo_ = new QLineEdit("100000", page);
-    simTo_->setObjectName("UEdit2");
+    simTo_->setObjectName("simulationToEdit");
     simPoints_ = new QLineEdit("101", page);
-    simPoints_->setObjectName("Edit7");
+    simPoints_->setObjectName("simulationPointsEdit");
     form->addRow(new QLabel("Frequency Range (Hz):", page));
     form->addRow("Min.  from", simFrom_);
     form->addRow("Max.  to", simTo_);
@@ -341,25 +341,25 @@ QWidget* MainWindow::createSimulationPage()
 QWidget* MainWindow::createUserElementPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet2");
+    page->setObjectName("userElementPage");
     auto* layout = new QVBoxLayout(page);
     reFormula_ = new QLineEdit("P1", page);
-    reFormula_->setObjectName("Edit1");
+    reFormula_->setObjectName("reFormulaEdit");
     imFormula_ = new QLineEdit("0", page);
-    imFormula_->setObjectName("Edit2");
-    uCount_ = new QComboBox(page);
-    uCount_->setObjectName("ComboBox1");
-    uCount_->setEditable(true);
-    for (int i = 1; i <= 20; ++i) uCount_->addItem(QString::number(i));
-    uCount_->setCurrentText("1");
-    connect(uCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { ComboBox1Change(); }); });
+    imFormula_->setObjectName("negImFormulaEdit");
+    userParameterCount_ = new QComboBox(page);
+    userParameterCount_->setObjectName("userParameterCountBox");
+    userParameterCount_->setEditable(true);
+    for (int i = 1; i <= 20; ++i) userParameterCount_->addItem(QString::number(i));
+    userParameterCount_->setCurrentText("1");
+    connect(userParameterCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { ComboBox1Change(); }); });
     layout->addWidget(new QLabel("ReZ  -   Expression for real part of impedance f(w,P1...P5)", page));
     layout->addWidget(reFormula_);
     layout->addWidget(new QLabel("-ImZ  -  Expression for imaginary part of impedance -f(w,P1...P5)", page));
     layout->addWidget(imFormula_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Number of parameters:", page));
-    row->addWidget(uCount_);
+    row->addWidget(userParameterCount_);
     row->addStretch();
     layout->addLayout(row);
     layout->addStretch();
@@ -376,15 +376,15 @@ QWidget* MainWindow::createRightPanel()
     layout->addWidget(chart_, 1);
 
     auto* warning = new QHBoxLayout;
-    label37_ = new QLabel("Warning:", panel);
-    label37_->setObjectName("Label37");
-    label37_->setStyleSheet("color: red; font-weight: bold");
-    label36_ = new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
-    label36_->setObjectName("Label36");
-    label36_->setStyleSheet("color: red");
-    label36_->setWordWrap(true);
-    warning->addWidget(label37_);
-    warning->addWidget(label36_, 1);
+    warningCaption_ = new QLabel("Warning:", panel);
+    warningCaption_->setObjectName("warningCaption");
+    warningCaption_->setStyleSheet("color: red; font-weight: bold");
+    deviationWarning_ = new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
+    deviationWarning_->setObjectName("deviationWarning");
+    deviationWarning_->setStyleSheet("color: red");
+    deviationWarning_->setWordWrap(true);
+    warning->addWidget(warningCaption_);
+    warning->addWidget(deviationWarning_, 1);
     layout->addLayout(warning);
 
     weightEditor_ = new QWidget(panel);
@@ -392,9 +392,9 @@ QWidget* MainWindow::createRightPanel()
     weightRow->setContentsMargins(0, 0, 0, 0);
     weightRow->addWidget(new QLabel("Enter new weight:", weightEditor_));
     weightEdit_ = new QLineEdit(weightEditor_);
-    weightEdit_->setObjectName("Edit10");
+    weightEdit_->setObjectName("weightEdit");
     auto* okButton = new QPushButton("OK", weightEditor_);
-    okButton->setObjectName("Button25");
+    okButton->setObjectName("weightOkButton");
     connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { Button25Click(); }); });
     weightRow->addWidget(weightEdit_);
     weightRow->addWidget(okButton);
@@ -406,17 +406,17 @@ QWidget* MainWindow::createRightPanel()
     });
 
     auto* bottom = new QHBoxLayout;
-    memo1_ = new QPlainTextEdit(panel);
-    memo1_->setObjectName("Memo1");
-    memo1_->setReadOnly(true);
-    memo1_->setMaximumHeight(140);
-    bottom->addWidget(memo1_, 1);
+    statisticsBox_ = new QPlainTextEdit(panel);
+    statisticsBox_->setObjectName("statisticsBox");
+    statisticsBox_->setReadOnly(true);
+    statisticsBox_->setMaximumHeight(140);
+    bottom->addWidget(statisticsBox_, 1);
     auto* fitBox = new QVBoxLayout;
     stopButton_ = new QPushButton("Stop", panel);
-    stopButton_->setObjectName("StopButton");
+    stopButton_->setObjectName("stopButton");
     connect(stopButton_, &QPushButton::clicked, this, &MainWindow::StopButtonClick);
     progress_ = new QProgressBar(panel);
-    progress_->setObjectName("ProgressBar1");
+    progress_->setObjectName("fitProgress");
     progress_->setRange(0, 100);
     fitBox->addWidget(stopButton_);
     fitBox->addWidget(progress_);
@@ -428,28 +428,28 @@ QWidget* MainWindow::createRightPanel()
 
 void MainWindow::createPopupMenus()
 {
-    popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName("PopupMenu1");
-    auto* series = popupMenu1_->addAction("Series");
+    connectionMenu_ = new QMenu(this);
+    connectionMenu_->setObjectName("connectionMenu");
+    auto* series = connectionMenu_->addAction("Series");
     series->setObjectName("seriesAction");
     connect(series, &QAction::triggered, this, [this] { runCommand([this] { Se1Click(); }); });
-    auto* parallel = popupMenu1_->addAction("Parallel");
+    auto* parallel = connectionMenu_->addAction("Parallel");
     parallel->setObjectName("parallelAction");
     connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
-    popupMenu1_->addAction(findChild<QAction*>("editElementAction"));
-    popupMenu1_->addAction(findChild<QAction*>("clearModelAction"));
+    connectionMenu_->addAction(findChild<QAction*>("editElementAction"));
+    connectionMenu_->addAction(findChild<QAction*>("clearModelAction"));
 
-    // The element menus: placing (PopupMenu2) and replacing (PopupMenu5) one kind.
-    popupMenu2_ = new QMenu(this);
-    popupMenu2_->setObjectName("PopupMenu2");
-    popupMenu5_ = new QMenu(this);
-    popupMenu5_->setObjectName("PopupMenu5");
+    // The element menus: placing one kind, and changing the clicked element to one.
+    placeElementMenu_ = new QMenu(this);
+    placeElementMenu_->setObjectName("placeElementMenu");
+    changeElementMenu_ = new QMenu(this);
+    changeElementMenu_->setObjectName("changeElementMenu");
     for (size_t i = 0; i < kKindCount; ++i) {
         const ElementSpec& spec = elementCatalogue()[i];
-        QAction* place = popupMenu2_->addAction(spec.menuCaption);
+        QAction* place = placeElementMenu_->addAction(spec.menuCaption);
         place->setObjectName("place" + kindActionName(spec) + "Action");
         connect(place, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
-        QAction* edit = popupMenu5_->addAction(spec.menuCaption);
+        QAction* edit = changeElementMenu_->addAction(spec.menuCaption);
         edit->setObjectName("changeTo" + kindActionName(spec) + "Action");
         connect(edit, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
     }
@@ -461,7 +461,7 @@ void MainWindow::registerCommands()
 {
     for (QObject* o : std::initializer_list<QObject*>{
              fittingMode_, simulationMode_, weighting_[0], weighting_[1], weighting_[2], weighting_[3], reFormula_,
-             imFormula_, uCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, panel3_, scrollBox_, pages_})
+             imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
     for (const char* name : {"importAction", "createReportAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
@@ -476,11 +476,11 @@ void MainWindow::FormCreate()
     availability_.programStart();
     ws_.autoScale = true;
     // The parameter table starts in the Simulation layout.
-    label6_->hide();
-    label7_->show();
+    fittingTableCaption_->hide();
+    simulationTableCaption_->show();
     simulationMode_->setChecked(true);
     ws_.mode = WorkMode::Simulation;
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     stopButton_->hide();
     progress_->hide();
     setDeviationWarning(false);
@@ -535,7 +535,7 @@ void MainWindow::syncSettingsFromWidgets()
     s.simulationPoints = simPoints_->text().toStdString();
     s.reFormula = reFormula_->text().toStdString();
     s.negImFormula = imFormula_->text().toStdString();
-    s.uCount = uCount_->currentText().toStdString();
+    s.uCount = userParameterCount_->currentText().toStdString();
     s.algorithm = algorithm_->currentText().toStdString();
     s.maxIterations = iterations_->text().toStdString();
     s.maxIterationsPowell = iterationsPowell_->text().toStdString();
@@ -551,8 +551,8 @@ void MainWindow::syncWidgetsFromSettings()
     simPoints_->setText(QString::fromStdString(s.simulationPoints));
     reFormula_->setText(QString::fromStdString(s.reFormula));
     imFormula_->setText(QString::fromStdString(s.negImFormula));
-    const QSignalBlocker block(uCount_);
-    uCount_->setCurrentText(QString::fromStdString(s.uCount));
+    const QSignalBlocker block(userParameterCount_);
+    userParameterCount_->setCurrentText(QString::fromStdString(s.uCount));
     setAlgorithmText(QString::fromStdString(s.algorithm));
     iterations_->setText(QString::fromStdString(s.maxIterations));
     iterationsPowell_->setText(QString::fromStdString(s.maxIterationsPowell));
@@ -577,7 +577,7 @@ void MainWindow::refreshTable()
 {
     tableModel_->reload();
     const bool fitting = ws_.table.fittingLayout();
-    QHeaderView* header = grid_->horizontalHeader();
+    QHeaderView* header = tableView_->horizontalHeader();
     const int widths[] = {73, 76, 73, fitting ? 83 : 84, 73, 23};
     for (int c = 0; c < ws_.table.columnCount(); ++c) header->resizeSection(c, widths[c]);
     header->setStretchLastSection(!fitting);
@@ -593,8 +593,8 @@ void MainWindow::rememberDirectoryOf(const QString& file)
 
 void MainWindow::setDeviationWarning(bool visible)
 {
-    label36_->setVisible(visible);
-    label37_->setVisible(visible);
+    deviationWarning_->setVisible(visible);
+    warningCaption_->setVisible(visible);
 }
 
 }  // namespace quorv::app

@@ -145,13 +145,13 @@ private:
     int weightPoint_ = -1;
 
     BoardWidget* board_ = nullptr;
-    QScrollArea* scrollBox_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QScrollArea* boardArea_ = nullptr;
+    QTableView* tableView_ = nullptr;
     ParameterTableModel* tableModel_ = nullptr;
-    QWidget* panel3_ = nullptr;
-    QLabel* label6_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QTabWidget* pages_ = nullptr;
+    QWidget* parameterPanel_ = nullptr;
+    QLabel* fittingTableCaption_ = nullptr;
+    QLabel* simulationTableCaption_ = nullptr;
+    QTabWidget* settingsPages_ = nullptr;
     QWidget* fittingPage_ = nullptr;
     QWidget* simulationPage_ = nullptr;
     QWidget* userPage_ = nullptr;
@@ -170,19 +170,19 @@ private:
     QLineEdit* simPoints_ = nullptr;
     QLineEdit* reFormula_ = nullptr;
     QLineEdit* imFormula_ = nullptr;
-    QComboBox* uCount_ = nullptr;
+    QComboBox* userParameterCount_ = nullptr;
     ImpedanceChart* chart_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
-    QLabel* label36_ = nullptr;
-    QLabel* label37_ = nullptr;
+    QPlainTextEdit* statisticsBox_ = nullptr;
+    QLabel* deviationWarning_ = nullptr;
+    QLabel* warningCaption_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* pointInfo_ = nullptr;
     QWidget* weightEditor_ = nullptr;
     QLineEdit* weightEdit_ = nullptr;
-    QMenu* popupMenu1_ = nullptr;
-    QMenu* popupMenu2_ = nullptr;
-    QMenu* popupMenu5_ = nullptr;
+    QMenu* connectionMenu_ = nullptr;
+    QMenu* placeElementMenu_ = nullptr;
+    QMenu* changeElementMenu_ = nullptr;
 };
 
 }  // namespace quorv::app

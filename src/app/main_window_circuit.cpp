@@ -21,24 +21,24 @@ void MainWindow::Shape1MouseDown(int element)
     if (ws_.circuit.empty()) {
         if (element != -1) return;
         insertionMode_ = InsertionMode::Series;
-        if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(-1).topLeft()));
+        if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(-1).topLeft()));
         return;
     }
     if (element < 0) return;
     clickedElement_ = static_cast<size_t>(element);
-    if (isVisible()) popupMenu1_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
+    if (isVisible()) connectionMenu_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
 }
 
 void MainWindow::Se1Click()
 {
     insertionMode_ = InsertionMode::Series;
-    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::N1Click()
 {
     insertionMode_ = InsertionMode::Parallel;
-    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::placeElement(ElementKind kind)
@@ -50,7 +50,7 @@ void MainWindow::placeElement(ElementKind kind)
     availability_.elementPlaced();
     if (kind == ElementKind::U) {
         availability_.userElementPlaced();
-        pages_->setCurrentWidget(userPage_);
+        settingsPages_->setCurrentWidget(userPage_);
         setAlgorithmText("LevMarq");
     }
     refreshCircuitCommands();
@@ -58,7 +58,7 @@ void MainWindow::placeElement(ElementKind kind)
 
 void MainWindow::EditElement1Click()
 {
-    if (isVisible()) popupMenu5_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) changeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::editElementTo(ElementKind kind)
@@ -82,7 +82,7 @@ void MainWindow::editElementTo(ElementKind kind)
     }
     if (ws_.circuit.hasUserElement()) {
         availability_.userElementPlaced();
-        pages_->setCurrentWidget(userPage_);
+        settingsPages_->setCurrentWidget(userPage_);
         setAlgorithmText("LevMarq");
     }
     refreshCircuitCommands();
@@ -106,7 +106,7 @@ void MainWindow::Clearall1Click()
     ws_.autoScale = true;
     chart_->rescale();
     chart_->replot();
-    memo1_->clear();
+    statisticsBox_->clear();
     setDeviationWarning(false);
 }
 
@@ -115,9 +115,9 @@ void MainWindow::refreshCircuitCommands()
     if (!ws_.circuitReady()) return;
     syncSettingsFromWidgets();
     rebuildCircuitModel(ws_);
-    uCount_->blockSignals(true);
-    uCount_->setCurrentText(QString::fromStdString(ws_.settings.uCount));
-    uCount_->blockSignals(false);
+    userParameterCount_->blockSignals(true);
+    userParameterCount_->setCurrentText(QString::fromStdString(ws_.settings.uCount));
+    userParameterCount_->blockSignals(false);
     refreshTable();
     availability_.circuitReady(context());
 }
@@ -128,8 +128,8 @@ void MainWindow::ComboBox1Change()
     syncSettingsFromWidgets();
     auto k = parseInteger(ws_.settings.uCount);
     if (!k || *k <= 0) {
-        const QSignalBlocker block(uCount_);
-        uCount_->setCurrentText("1");
+        const QSignalBlocker block(userParameterCount_);
+        userParameterCount_->setCurrentText("1");
     }
     refreshCircuitCommands();
 }
@@ -152,12 +152,12 @@ void MainWindow::RadioButton5Click()
     ws_.table.toSimulation();
     refreshTable();
     availability_.toSimulation(context(), ws_.table.rowCount() > 2);
-    label6_->hide();
-    label7_->show();
+    fittingTableCaption_->hide();
+    simulationTableCaption_->show();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_})
         w->setStyleSheet("color: grey");
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: grey }");
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(true);
 }
 
@@ -166,15 +166,15 @@ void MainWindow::RadioButton4Click()
     ws_.mode = WorkMode::Fitting;
     fittingMode_->setChecked(true);
     ws_.table.toFitting();
-    label6_->show();
-    label7_->hide();
+    fittingTableCaption_->show();
+    simulationTableCaption_->hide();
     availability_.toFitting(context());
     refreshCircuitCommands();
     ws_.table.restoreSavedInitialValues();
     refreshTable();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_}) w->setStyleSheet({});
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
-    pages_->setCurrentWidget(fittingPage_);
+    settingsPages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
     if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
         availability_.set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);

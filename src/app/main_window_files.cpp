@@ -126,7 +126,7 @@ void MainWindow::OpenProject1Click()
     refreshTable();
     QStringList lines;
     for (const std::string& line : read.data.statisticsLines) lines << QString::fromStdString(line);
-    memo1_->setPlainText(lines.join('\n').trimmed());
+    statisticsBox_->setPlainText(lines.join('\n').trimmed());
     rememberDirectoryOf(path);
     statusBar_message(QFileInfo(path).fileName());
     finishDataLoad(true);
@@ -140,7 +140,7 @@ void MainWindow::SaveProject1Click()
     if (path.isEmpty()) return;
     syncSettingsFromWidgets();
     ProjectData data = projectFromWorkspace(ws_);
-    const QStringList lines = memo1_->toPlainText().split('\n');
+    const QStringList lines = statisticsBox_->toPlainText().split('\n');
     for (size_t i = 0; i < data.statisticsLines.size(); ++i)
         data.statisticsLines[i] = i < static_cast<size_t>(lines.size()) ? lines[static_cast<qsizetype>(i)].toStdString() : "";
     writeTextFile(path, writeProjectText(data));

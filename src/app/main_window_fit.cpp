@@ -25,12 +25,12 @@ void MainWindow::ComboBox2Change()
     iterations_->setVisible(!powell);
     iterationsPowell_->setVisible(powell);
     const bool editable = text == "NM Simp" || powell;
-    availability_.set({"Edit3", "Edit6"}, editable);
+    availability_.set({"maxIterationsEdit", "powellIterationsEdit"}, editable);
 }
 
 void MainWindow::SimulateModel1Click()
 {
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     QApplication::processEvents();
     ws_.formulaError = false;
     syncSettingsFromWidgets();
@@ -78,7 +78,7 @@ void MainWindow::setFittingWindowState(bool on)
 
 void MainWindow::Button3Click()
 {
-    pages_->setCurrentWidget(fittingPage_);
+    settingsPages_->setCurrentWidget(fittingPage_);
     QApplication::processEvents();
     syncSettingsFromWidgets();
     FitControl control([] {
@@ -118,7 +118,7 @@ void MainWindow::Button3Click()
     showStatisticsBox();
     setDeviationWarning(fitRecord_.warning);
     redraw(Representation::Nyquist);
-    pages_->setCurrentIndex(0);
+    settingsPages_->setCurrentIndex(0);
     if (closeAfterFit_) close();
 }
 
@@ -126,7 +126,7 @@ void MainWindow::showStatisticsBox()
 {
     QStringList lines;
     for (const std::string& line : fitRecord_.statisticsLines) lines << QString::fromStdString(line);
-    memo1_->setPlainText(lines.join('\n'));
+    statisticsBox_->setPlainText(lines.join('\n'));
 }
 
 void MainWindow::StopButtonClick()

@@ -114,7 +114,7 @@ void MainWindow::ClearExperimentalCurve1Click()
     chart_->replot();
     afterSeriesChanged();
     availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
-                       "restoreTool", "pointWeightTool", "RadioButton4", "saveFittedSpectrumAction",
+                       "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction",
                        "saveSpectrumAction"},
                       false);
     if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);

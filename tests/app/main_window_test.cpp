@@ -77,8 +77,8 @@ private slots:
     void startsInSimulationModeWithNothingToRun()
     {
         QCOMPARE(window->windowTitle(), QString("Quorvane"));
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "RadioButton5", "fitAction", "simulateAction", "clearModelAction",
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        for (const char* name : {"fittingModeButton", "simulationModeButton", "fitAction", "simulateAction", "clearModelAction",
                                  "editElementAction", "saveSpectrumAction", "fitTool", "restoreTool", "nyquistPlotAction"})
             QVERIFY2(!enabled(name), name);
         QVERIFY(enabled("openDataFileAction"));
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.expression()), QString("(R1*(P1^R2))"));
         QVERIFY(enabled("simulateAction"));
-        QVERIFY(enabled("RadioButton5"));
+        QVERIFY(enabled("simulationModeButton"));
         QVERIFY(!enabled("fitAction"));  // Simulation mode
         QCOMPARE(window->workspace().table.rowCount(), 5);
         QCOMPARE(cell(1, 1), QString("1000"));
@@ -109,7 +109,7 @@ private slots:
     {
         loadExample("randles_cpe_warburg.txt");
         QCOMPARE(window->workspace().measured.size(), size_t(61));
-        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
+        QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
         QVERIFY(!enabled("fitAction"));
         QVERIFY(enabled("saveSpectrumAction"));
         window->Shape1MouseDown(-1);
@@ -174,10 +174,10 @@ private slots:
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
         QVERIFY(std::abs(cell(3, 3).toDouble() - 100) < 3);
-        QVERIFY(child<QPlainTextEdit>("Memo1")->toPlainText().startsWith("Statistics of the model:"));
+        QVERIFY(child<QPlainTextEdit>("statisticsBox")->toPlainText().startsWith("Statistics of the model:"));
         QVERIFY(enabled("restoreTool"));
         QVERIFY(enabled("saveFittedSpectrumAction"));
-        QVERIFY(!child<QPushButton>("StopButton")->isVisible());
+        QVERIFY(!child<QPushButton>("stopButton")->isVisible());
 
         child<QAction>("restoreTool")->trigger();
         QCOMPARE(cell(2, 3), QString("30"));
@@ -185,7 +185,7 @@ private slots:
 
         // Stop pressed while the fit runs: the fit still completes its table.
         window->workspace().settings.algorithm = "NM Simp";
-        child<QComboBox>("ComboBox2")->setCurrentText("NM Simp");
+        child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
         QTimer::singleShot(0, window.get(), [this] { window->StopButtonClick(); });
         child<QAction>("fitAction")->trigger();
         QVERIFY(!cell(2, 4).isEmpty());
@@ -257,60 +257,60 @@ private slots:
         window->placeElement(ElementKind::U);
         QVERIFY(!enabled("placeUserDefinedAction"));
         QVERIFY(!enabled("changeToUserDefinedAction"));
-        QVERIFY(enabled("Edit1"));
-        QCOMPARE(child<QComboBox>("ComboBox2")->currentText(), QString("LevMarq"));
+        QVERIFY(enabled("reFormulaEdit"));
+        QCOMPARE(child<QComboBox>("algorithmBox")->currentText(), QString("LevMarq"));
 
         window->Clearall1Click();
         for (const char* name : {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool",
-                                 "simulateTool", "RadioButton5", "Edit1", "Edit2", "ComboBox1"})
+                                 "simulateTool", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"})
             QVERIFY2(!enabled(name), name);
         QVERIFY(enabled("placeUserDefinedAction"));
 
         loadExample("voigt_rc.txt");
         QVERIFY(enabled("clearGraphAction"));
-        QVERIFY(enabled("RadioButton4"));
+        QVERIFY(enabled("fittingModeButton"));
         QVERIFY(enabled("clearMeasuredCurveAction"));
         child<QAction>("clearGraphAction")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "saveSpectrumAction", "fitAction", "clearMeasuredCurveAction"})
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        for (const char* name : {"fittingModeButton", "saveSpectrumAction", "fitAction", "clearMeasuredCurveAction"})
             QVERIFY2(!enabled(name), name);
     }
 
     void algorithmSelectorSwapsTheIterationField()
     {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(0);
-        auto* combo = child<QComboBox>("ComboBox2");
+        child<QTabWidget>("settingsPages")->setCurrentIndex(0);
+        auto* combo = child<QComboBox>("algorithmBox");
         combo->setCurrentText("Powell");
-        QVERIFY(child<QLineEdit>("Edit6")->isVisibleTo(window.get()));
-        QVERIFY(!child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
-        QCOMPARE(child<QLineEdit>("Edit6")->text(), QString("300"));
+        QVERIFY(child<QLineEdit>("powellIterationsEdit")->isVisibleTo(window.get()));
+        QVERIFY(!child<QLineEdit>("maxIterationsEdit")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("powellIterationsEdit")->text(), QString("300"));
         combo->setCurrentText("NM Simp");
-        QVERIFY(child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
-        QCOMPARE(child<QLineEdit>("Edit3")->text(), QString("10000"));
-        QVERIFY(enabled("Edit3"));
+        QVERIFY(child<QLineEdit>("maxIterationsEdit")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("maxIterationsEdit")->text(), QString("10000"));
+        QVERIFY(enabled("maxIterationsEdit"));
         combo->setCurrentText("LevMarq");
-        QVERIFY(!enabled("Edit3"));
+        QVERIFY(!enabled("maxIterationsEdit"));
     }
 
     void editsPointWeightsInCustomizedMode()
     {
         loadExample("voigt_rc.txt");
-        child<QRadioButton>("RadioButton6")->setChecked(true);
+        child<QRadioButton>("customizedButton")->setChecked(true);
         window->RadioButton6Click();
         QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         QCOMPARE(window->workspace().weights, std::vector<double>(41, 1.0));
         window->pointClicked(0, 3);
-        QCOMPARE(child<QLineEdit>("Edit10")->text(), QString("1"));
-        child<QLineEdit>("Edit10")->setText("-2");
-        child<QPushButton>("Button25")->click();
+        QCOMPARE(child<QLineEdit>("weightEdit")->text(), QString("1"));
+        child<QLineEdit>("weightEdit")->setText("-2");
+        child<QPushButton>("weightOkButton")->click();
         QCOMPARE(dialogs->messages.last(), QString("Invalid Input. Enter a positive real number"));
         QCOMPARE(window->workspace().weights[3], 1.0);
-        child<QLineEdit>("Edit10")->setText("2.5");
-        child<QPushButton>("Button25")->click();
+        child<QLineEdit>("weightEdit")->setText("2.5");
+        child<QPushButton>("weightOkButton")->click();
         QCOMPARE(window->workspace().weights[3], 2.5);
         // Another weighting mode switches the editor off.
-        child<QRadioButton>("RadioButton2")->click();
+        child<QRadioButton>("amplitudeButton")->click();
         QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
         QVERIFY(!enabled("pointWeightTool"));
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
@@ -320,12 +320,12 @@ private slots:
     {
         buildRandlesByClicks();
         loadExample("voigt_rc.txt");
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
         // Redrawing the measured curve must not offer a fit in Simulation mode.
         child<QAction>("modulusPlotAction")->trigger();
         QVERIFY(!enabled("fitAction"));
         QVERIFY(!enabled("fitTool"));
-        child<QRadioButton>("RadioButton4")->click();
+        child<QRadioButton>("fittingModeButton")->click();
         QVERIFY(enabled("fitAction"));
     }
 
@@ -342,9 +342,9 @@ private slots:
         QTimer probe;
         probe.setInterval(0);
         connect(&probe, &QTimer::timeout, window.get(), [&] {
-            if (probed || child<QPushButton>("StopButton")->isHidden()) return;
+            if (probed || child<QPushButton>("stopButton")->isHidden()) return;
             probed = true;
-            countUsable = child<QComboBox>("ComboBox1")->isEnabled();
+            countUsable = child<QComboBox>("userParameterCountBox")->isEnabled();
         });
         probe.start();
         child<QAction>("fitAction")->trigger();
@@ -352,13 +352,13 @@ private slots:
         QVERIFY(probed);
         QVERIFY(!countUsable);
         QVERIFY(dialogs->errors.isEmpty());
-        QVERIFY(child<QComboBox>("ComboBox1")->isEnabled());
+        QVERIFY(child<QComboBox>("userParameterCountBox")->isEnabled());
     }
 
     void redrawsAndClearingEndWeightEditing()
     {
         loadExample("voigt_rc.txt");
-        child<QRadioButton>("RadioButton6")->setChecked(true);
+        child<QRadioButton>("customizedButton")->setChecked(true);
         window->RadioButton6Click();
         QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         child<QAction>("modulusPlotAction")->trigger();
@@ -390,16 +390,16 @@ private slots:
 
         dialogs->files.push_back(simulationProject);
         child<QAction>("openProjectAction")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        QVERIFY(child<QLineEdit>("DEdit1")->isEnabled());
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        QVERIFY(child<QLineEdit>("simulationFromEdit")->isEnabled());
         QVERIFY(!enabled("fitAction"));
         QVERIFY(enabled("simulateAction"));
 
         dialogs->files.push_back(fittingProject);
         child<QAction>("openProjectAction")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
-        QVERIFY(!child<QLineEdit>("DEdit1")->isEnabled());
-        QVERIFY(enabled("RadioButton1"));
+        QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
+        QVERIFY(!child<QLineEdit>("simulationFromEdit")->isEnabled());
+        QVERIFY(enabled("unweightedButton"));
         QVERIFY(enabled("fitAction"));
         QVERIFY(!enabled("simulateAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
@@ -414,12 +414,12 @@ private slots:
         dialogs->files.push_back(project);
         child<QAction>("saveProjectAction")->trigger();
         loadExample("voigt_rc.txt");
-        QVERIFY(enabled("RadioButton4"));
+        QVERIFY(enabled("fittingModeButton"));
         dialogs->files.push_back(project);
         child<QAction>("openProjectAction")->trigger();
         QVERIFY(window->workspace().measured.empty());
-        QVERIFY(!enabled("RadioButton4"));
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        QVERIFY(!enabled("fittingModeButton"));
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
         QVERIFY(enabled("simulateAction"));
     }
 
