@@ -65,7 +65,7 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     pointInfo_ = new QLabel(this);
     statusBar()->addWidget(pointInfo_, 1);
     registerCommands();
-    FormCreate();
+    initialiseWorkspace();
     resize(1280, 800);
 }
 
@@ -83,16 +83,16 @@ QAction* MainWindow::action(const char* name, const QString& caption, void (Main
 
 void MainWindow::createActions()
 {
-    action("openDataFileAction", "Open Data File", &MainWindow::Button2Click)->setShortcut(QKeySequence::Open);
+    action("openDataFileAction", "Open Data File", &MainWindow::openDataFile)->setShortcut(QKeySequence::Open);
     action("importAction", "Import...")->setVisible(false);
-    action("openProjectAction", "Open Project", &MainWindow::OpenProject1Click);
-    action("saveProjectAction", "Save Project", &MainWindow::SaveProject1Click)->setShortcut(QKeySequence::Save);
-    action("saveSpectrumAction", "Save Spectrum", &MainWindow::SaveSpectrum1Click);
-    action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::Savefittedspectrum1Click);
-    action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::Savesimulatedspectrum1Click);
-    action("addResultsAction", "Add Results To File", &MainWindow::Saveresultstofile1Click);
+    action("openProjectAction", "Open Project", &MainWindow::openProject);
+    action("saveProjectAction", "Save Project", &MainWindow::saveProject)->setShortcut(QKeySequence::Save);
+    action("saveSpectrumAction", "Save Spectrum", &MainWindow::saveSpectrum);
+    action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::saveFittedSpectrum);
+    action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::saveSimulatedSpectrum);
+    action("addResultsAction", "Add Results To File", &MainWindow::addResultsToFile);
     action("createReportAction", "Create Report");
-    action("savePathAction", "Save Path", &MainWindow::SavePath1Click);
+    action("savePathAction", "Save Path", &MainWindow::savePath);
     connect(action("exitAction", "Exit"), &QAction::triggered, this, &QWidget::close);
 
     action("multiplyByConstantAction", "Multiply by Constant");
@@ -101,9 +101,9 @@ void MainWindow::createActions()
     action("subtractCircuitSeriesAction", "Subtract EEC (series)");
     action("subtractCircuitParallelAction", "Subtract EEC (parallel)");
 
-    action("fitAction", "Fit Model", &MainWindow::Button3Click);
-    action("simulateAction", "Simulate Model", &MainWindow::SimulateModel1Click);
-    action("clearModelAction", "Clear Model", &MainWindow::Clearall1Click);
+    action("fitAction", "Fit Model", &MainWindow::fitModel);
+    action("simulateAction", "Simulate Model", &MainWindow::simulateModel);
+    action("clearModelAction", "Clear Model", &MainWindow::clearModel);
     action("libraryAction", "Library of Models");
 
     action("linearKkCheckAction", "Linear KK Check");
@@ -112,19 +112,19 @@ void MainWindow::createActions()
     action("showResidualsAction", "Show Residuals");
     action("fragmentaryAnalysisAction", "Fragmentary Analysis");
 
-    action("nyquistPlotAction", "-ImZ  vs  ReZ", &MainWindow::ImZReZ1Click);
-    action("modulusPlotAction", "| Z |  vs  Freq", &MainWindow::ZFreq1Click);
-    action("phasePlotAction", "Theta  vs  Freq", &MainWindow::ThetaFreq1Click);
-    action("clearGraphAction", "Clear Graph", &MainWindow::Clear1Click);
-    action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::ClearExperimentalCurve1Click);
-    action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::ClearFittedCurve1Click);
-    action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::ClearSimulatedCurve1Click);
+    action("nyquistPlotAction", "-ImZ  vs  ReZ", &MainWindow::showNyquistPlot);
+    action("modulusPlotAction", "| Z |  vs  Freq", &MainWindow::showModulusPlot);
+    action("phasePlotAction", "Theta  vs  Freq", &MainWindow::showPhasePlot);
+    action("clearGraphAction", "Clear Graph", &MainWindow::clearGraph);
+    action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::clearMeasuredCurve);
+    action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::clearFittedCurve);
+    action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::clearSimulatedCurve);
     action("aboutAction", "About");
 
-    action("editElementAction", "Edit Element", &MainWindow::EditElement1Click);
-    action("exportTableAction", "Save data in *.txt", &MainWindow::ExporttoASCII1Click);
+    action("editElementAction", "Edit Element", &MainWindow::openChangeElementMenu);
+    action("exportTableAction", "Save data in *.txt", &MainWindow::exportParameterTable);
 
-    // Tool buttons, by number; the hints are their tool tips.
+    // Tool buttons; the hints are their tool tips.
     struct Tool {
         const char* name;
         const char* caption;
@@ -132,17 +132,17 @@ void MainWindow::createActions()
         void (MainWindow::*handler)();
     };
     const Tool tools[] = {
-        {"openDataFileTool", "Open", "Open Data File", &MainWindow::Button2Click},
-        {"openProjectTool", "Open Project", "Open Project", &MainWindow::OpenProject1Click},
-        {"saveProjectTool", "Save Project", "Save Project", &MainWindow::SaveProject1Click},
-        {"fitTool", "Fit", "Fit Model", &MainWindow::Button3Click},
-        {"simulateTool", "Simulate", "Simulate Spectrum", &MainWindow::SimulateModel1Click},
-        {"restoreTool", "Restore", "Restore Previous Parameter Values", &MainWindow::SpeedButton12Click},
-        {"addResultsTool", "Add Results", "Add Results to File", &MainWindow::Saveresultstofile1Click},
+        {"openDataFileTool", "Open", "Open Data File", &MainWindow::openDataFile},
+        {"openProjectTool", "Open Project", "Open Project", &MainWindow::openProject},
+        {"saveProjectTool", "Save Project", "Save Project", &MainWindow::saveProject},
+        {"fitTool", "Fit", "Fit Model", &MainWindow::fitModel},
+        {"simulateTool", "Simulate", "Simulate Spectrum", &MainWindow::simulateModel},
+        {"restoreTool", "Restore", "Restore Previous Parameter Values", &MainWindow::restorePreviousParameters},
+        {"addResultsTool", "Add Results", "Add Results to File", &MainWindow::addResultsToFile},
         {"fragmentaryAnalysisTool", "Fragment", "Fragmentary Analysis", nullptr},
         {"deletePointTool", "Delete Point", "Experimental spectrum: Delete point", nullptr},
         {"pointCoordinatesTool", "Coordinates", "Point coordinates", nullptr},
-        {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::SpeedButton13Click},
+        {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::toggleWeightEditing},
         {"libraryTool", "Library", "Library of Models", nullptr},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
@@ -217,7 +217,7 @@ QWidget* MainWindow::createLeftPanel()
     boardArea_->setMinimumHeight(150);
     boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
-        runCommand([this, element] { Shape1MouseDown(element); });
+        runCommand([this, element] { boardClicked(element); });
     });
     layout->addWidget(boardGroup, 3);
 
@@ -253,8 +253,8 @@ QWidget* MainWindow::createLeftPanel()
     modeLayout->addWidget(fittingMode_);
     modeLayout->addWidget(simulationMode_);
     modeLayout->addStretch();
-    connect(fittingMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton4Click(); }); });
-    connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton5Click(); }); });
+    connect(fittingMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { switchToFitting(); }); });
+    connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { switchToSimulation(); }); });
     layout->addWidget(modeGroup_);
 
     settingsPages_ = new QTabWidget(panel);
@@ -283,7 +283,7 @@ QWidget* MainWindow::createFittingPage()
     algorithm_->addItems({"NM Simp", "Powell", "LevMarq", "Newton"});
     algorithm_->setCurrentText("LevMarq");
     algorithm_->setToolTip("Select the minimisation algorithm");
-    connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { ComboBox2Change(); });
+    connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { algorithmChanged(); });
     al->addWidget(algorithm_);
     al->addStretch();
 
@@ -312,8 +312,8 @@ QWidget* MainWindow::createFittingPage()
     weighting_[1]->setChecked(true);
     weighting_[3]->hide();
     for (int i = 0; i < 3; ++i)
-        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingButtonClick(); }); });
-    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton6Click(); }); });
+        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingChosen(); }); });
+    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { customizedWeightingChosen(); }); });
     layout->addWidget(algorithmGroup_);
     layout->addWidget(iterationsGroup_);
     layout->addWidget(functionGroup_);
@@ -352,7 +352,7 @@ QWidget* MainWindow::createUserElementPage()
     userParameterCount_->setEditable(true);
     for (int i = 1; i <= 20; ++i) userParameterCount_->addItem(QString::number(i));
     userParameterCount_->setCurrentText("1");
-    connect(userParameterCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { ComboBox1Change(); }); });
+    connect(userParameterCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { userParameterCountChanged(); }); });
     layout->addWidget(new QLabel("ReZ  -   Expression for real part of impedance f(w,P1...P5)", page));
     layout->addWidget(reFormula_);
     layout->addWidget(new QLabel("-ImZ  -  Expression for imaginary part of impedance -f(w,P1...P5)", page));
@@ -395,7 +395,7 @@ QWidget* MainWindow::createRightPanel()
     weightEdit_->setObjectName("weightEdit");
     auto* okButton = new QPushButton("OK", weightEditor_);
     okButton->setObjectName("weightOkButton");
-    connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { Button25Click(); }); });
+    connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { applyPointWeight(); }); });
     weightRow->addWidget(weightEdit_);
     weightRow->addWidget(okButton);
     weightRow->addStretch();
@@ -414,7 +414,7 @@ QWidget* MainWindow::createRightPanel()
     auto* fitBox = new QVBoxLayout;
     stopButton_ = new QPushButton("Stop", panel);
     stopButton_->setObjectName("stopButton");
-    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::StopButtonClick);
+    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::stopFit);
     progress_ = new QProgressBar(panel);
     progress_->setObjectName("fitProgress");
     progress_->setRange(0, 100);
@@ -432,10 +432,10 @@ void MainWindow::createPopupMenus()
     connectionMenu_->setObjectName("connectionMenu");
     auto* series = connectionMenu_->addAction("Series");
     series->setObjectName("seriesAction");
-    connect(series, &QAction::triggered, this, [this] { runCommand([this] { Se1Click(); }); });
+    connect(series, &QAction::triggered, this, [this] { runCommand([this] { chooseSeries(); }); });
     auto* parallel = connectionMenu_->addAction("Parallel");
     parallel->setObjectName("parallelAction");
-    connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
+    connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { chooseParallel(); }); });
     connectionMenu_->addAction(findChild<QAction*>("editElementAction"));
     connectionMenu_->addAction(findChild<QAction*>("clearModelAction"));
 
@@ -471,7 +471,7 @@ void MainWindow::registerCommands()
         availability_.markUnavailable(name);
 }
 
-void MainWindow::FormCreate()
+void MainWindow::initialiseWorkspace()
 {
     availability_.programStart();
     ws_.autoScale = true;
@@ -570,7 +570,7 @@ void MainWindow::setAlgorithmText(const QString& text)
         algorithm_->addItem(text);
         algorithm_->setCurrentText(text);
     }
-    ComboBox2Change();
+    algorithmChanged();
 }
 
 void MainWindow::refreshTable()

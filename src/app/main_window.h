@@ -34,7 +34,7 @@ class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
 // pages, the impedance chart and the statistics box over one workspace. Each
-// command is one handler named after its control; the handlers of one feature
+// command is one handler named by what it does; the handlers of one feature
 // live in their own file (main_window_<feature>.cpp). Command availability goes
 // through CommandAvailability only.
 class MainWindow : public QMainWindow {
@@ -48,46 +48,46 @@ public:
     CommandAvailability& availability() { return availability_; }
     ImpedanceChart* chart() const { return chart_; }
     // Runs the command-line load of the first argument (at the end of start-up).
-    void Button26Click(const QStringList& arguments);
+    void loadCommandLineFile(const QStringList& arguments);
 
     // Board commands, public so that tests can drive them as clicks would.
-    void Shape1MouseDown(int element);
-    void Se1Click();
-    void N1Click();
+    void boardClicked(int element);
+    void chooseSeries();
+    void chooseParallel();
     void placeElement(ElementKind kind);
     void editElementTo(ElementKind kind);
 
 public slots:
-    void Button2Click();
-    void OpenProject1Click();
-    void SaveProject1Click();
-    void SaveSpectrum1Click();
-    void Savefittedspectrum1Click();
-    void Savesimulatedspectrum1Click();
-    void Saveresultstofile1Click();
-    void ExporttoASCII1Click();
-    void SavePath1Click();
-    void Clearall1Click();
-    void EditElement1Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void SimulateModel1Click();
-    void Button3Click();
-    void StopButtonClick();
-    void SpeedButton12Click();
-    void ImZReZ1Click();
-    void ZFreq1Click();
-    void ThetaFreq1Click();
-    void Clear1Click();
-    void ClearExperimentalCurve1Click();
-    void ClearFittedCurve1Click();
-    void ClearSimulatedCurve1Click();
-    void RadioButton6Click();
-    void SpeedButton13Click();
-    void Button25Click();
-    void weightingButtonClick();
+    void openDataFile();
+    void openProject();
+    void saveProject();
+    void saveSpectrum();
+    void saveFittedSpectrum();
+    void saveSimulatedSpectrum();
+    void addResultsToFile();
+    void exportParameterTable();
+    void savePath();
+    void clearModel();
+    void openChangeElementMenu();
+    void switchToFitting();
+    void switchToSimulation();
+    void userParameterCountChanged();
+    void algorithmChanged();
+    void simulateModel();
+    void fitModel();
+    void stopFit();
+    void restorePreviousParameters();
+    void showNyquistPlot();
+    void showModulusPlot();
+    void showPhasePlot();
+    void clearGraph();
+    void clearMeasuredCurve();
+    void clearFittedCurve();
+    void clearSimulatedCurve();
+    void customizedWeightingChosen();
+    void toggleWeightEditing();
+    void applyPointWeight();
+    void weightingChosen();
     void pointClicked(int series, int index);
 
 protected:
@@ -104,7 +104,7 @@ private:
     QWidget* createSimulationPage();
     QWidget* createUserElementPage();
     void createPopupMenus();
-    void FormCreate();
+    void initialiseWorkspace();
     QAction* action(const char* name, const QString& caption, void (MainWindow::*handler)() = nullptr);
     void registerCommands();
 
@@ -127,7 +127,7 @@ private:
     void selectMode(WorkMode mode);
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
-    void statusBar_message(const QString& text);
+    void showFileName(const QString& text);
     void setWeightEditing(bool on);
     void showWeightMarkers();
 

@@ -16,7 +16,7 @@
 
 namespace quorv::app {
 
-void MainWindow::Shape1MouseDown(int element)
+void MainWindow::boardClicked(int element)
 {
     if (ws_.circuit.empty()) {
         if (element != -1) return;
@@ -29,13 +29,13 @@ void MainWindow::Shape1MouseDown(int element)
     if (isVisible()) connectionMenu_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
 }
 
-void MainWindow::Se1Click()
+void MainWindow::chooseSeries()
 {
     insertionMode_ = InsertionMode::Series;
     if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
-void MainWindow::N1Click()
+void MainWindow::chooseParallel()
 {
     insertionMode_ = InsertionMode::Parallel;
     if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
@@ -56,7 +56,7 @@ void MainWindow::placeElement(ElementKind kind)
     refreshCircuitCommands();
 }
 
-void MainWindow::EditElement1Click()
+void MainWindow::openChangeElementMenu()
 {
     if (isVisible()) changeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
@@ -68,7 +68,7 @@ void MainWindow::editElementTo(ElementKind kind)
     if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
         ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
         return;
-    Clearall1Click();
+    clearModel();
     try {
         ws_.circuit.replay(edited);
     } catch (...) {
@@ -88,7 +88,7 @@ void MainWindow::editElementTo(ElementKind kind)
     refreshCircuitCommands();
 }
 
-void MainWindow::Clearall1Click()
+void MainWindow::clearModel()
 {
     chart_->clear(ImpedanceChart::Series::Fitted);
     chart_->clear(ImpedanceChart::Series::Simulated);
@@ -122,7 +122,7 @@ void MainWindow::refreshCircuitCommands()
     availability_.circuitReady(context());
 }
 
-void MainWindow::ComboBox1Change()
+void MainWindow::userParameterCountChanged()
 {
     if (!ws_.circuit.hasUserElement()) return;
     syncSettingsFromWidgets();
@@ -138,14 +138,14 @@ void MainWindow::selectMode(WorkMode mode)
 {
     if (mode == WorkMode::Fitting) {
         fittingMode_->setChecked(true);
-        RadioButton4Click();
+        switchToFitting();
     } else {
         simulationMode_->setChecked(true);
-        RadioButton5Click();
+        switchToSimulation();
     }
 }
 
-void MainWindow::RadioButton5Click()
+void MainWindow::switchToSimulation()
 {
     ws_.mode = WorkMode::Simulation;
     simulationMode_->setChecked(true);
@@ -161,7 +161,7 @@ void MainWindow::RadioButton5Click()
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(true);
 }
 
-void MainWindow::RadioButton4Click()
+void MainWindow::switchToFitting()
 {
     ws_.mode = WorkMode::Fitting;
     fittingMode_->setChecked(true);

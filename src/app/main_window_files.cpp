@@ -54,7 +54,7 @@ void MainWindow::finishDataLoad(bool measuredChanged)
     redraw(Representation::Nyquist);
 }
 
-void MainWindow::Button2Click()
+void MainWindow::openDataFile()
 {
     const QString path = dialogs_->openFile(this, "Open Data File", rememberedDirectory(), {});
     if (path.isEmpty()) return;
@@ -69,13 +69,13 @@ void MainWindow::Button2Click()
     ws_.measured = std::move(result.spectrum);
     ws_.fitted.clear();
     rememberDirectoryOf(path);
-    statusBar_message(QFileInfo(path).fileName());
+    showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
 }
 
-void MainWindow::statusBar_message(const QString& text) { pointInfo_->setText(text); }
+void MainWindow::showFileName(const QString& text) { pointInfo_->setText(text); }
 
-void MainWindow::Button26Click(const QStringList& arguments)
+void MainWindow::loadCommandLineFile(const QStringList& arguments)
 {
     std::vector<std::string> args;
     for (const QString& a : arguments) args.push_back(a.toStdString());
@@ -92,11 +92,11 @@ void MainWindow::Button26Click(const QStringList& arguments)
     }
     ws_.measured = std::move(result.spectrum);
     rememberDirectoryOf(QString::fromStdString(step.path));
-    statusBar_message(QFileInfo(QString::fromStdString(step.path)).fileName());
+    showFileName(QFileInfo(QString::fromStdString(step.path)).fileName());
     finishDataLoad(true);
 }
 
-void MainWindow::OpenProject1Click()
+void MainWindow::openProject()
 {
     const QString path = dialogs_->openFile(this, "Open Project", rememberedDirectory(), kProjectFilter);
     if (path.isEmpty()) return;
@@ -105,8 +105,8 @@ void MainWindow::OpenProject1Click()
         dialogs_->message(this, kInvalidDataFile);
         return;
     }
-    Clearall1Click();
-    if (availability_.isEnabled("clearGraphAction")) Clear1Click();
+    clearModel();
+    if (availability_.isEnabled("clearGraphAction")) clearGraph();
     // The stored mode is switched to while the table is still empty, so that the
     // switch shows its page, labels and commands without touching the stored cells.
     if (read.data.mode == 1 && ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);
@@ -128,12 +128,12 @@ void MainWindow::OpenProject1Click()
     for (const std::string& line : read.data.statisticsLines) lines << QString::fromStdString(line);
     statisticsBox_->setPlainText(lines.join('\n').trimmed());
     rememberDirectoryOf(path);
-    statusBar_message(QFileInfo(path).fileName());
+    showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
-    if (ws_.settings.weighting == 4) RadioButton6Click();
+    if (ws_.settings.weighting == 4) customizedWeightingChosen();
 }
 
-void MainWindow::SaveProject1Click()
+void MainWindow::saveProject()
 {
     const QString path =
         dialogs_->saveFile(this, "Save Quorvane Project", rememberedDirectory() + "/Project1.qvp", kProjectFilter, "qvp");
@@ -147,7 +147,7 @@ void MainWindow::SaveProject1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::SaveSpectrum1Click()
+void MainWindow::saveSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -155,7 +155,7 @@ void MainWindow::SaveSpectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Savefittedspectrum1Click()
+void MainWindow::saveFittedSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -163,7 +163,7 @@ void MainWindow::Savefittedspectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Savesimulatedspectrum1Click()
+void MainWindow::saveSimulatedSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -173,7 +173,7 @@ void MainWindow::Savesimulatedspectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Saveresultstofile1Click()
+void MainWindow::addResultsToFile()
 {
     const QString path = dialogs_->openFile(this, "Save", rememberedDirectory(), kTextFilter);
     if (path.isEmpty()) return;
@@ -193,7 +193,7 @@ void MainWindow::Saveresultstofile1Click()
     writeTextFile(path, resultsLine(resultCellsOf(ws_.table), statistic, decimalSeparator()), true);
 }
 
-void MainWindow::ExporttoASCII1Click()
+void MainWindow::exportParameterTable()
 {
     const QString path =
         dialogs_->saveFile(this, "Save as *.txt", rememberedDirectory() + "/TextFile1.txt", "Text files (*.txt)", "txt");
@@ -201,7 +201,7 @@ void MainWindow::ExporttoASCII1Click()
     writeTextFile(path, parameterTableExport(ws_.table));
 }
 
-void MainWindow::SavePath1Click()
+void MainWindow::savePath()
 {
     QSettings settings("Quorvix", "Quorvane");
     settings.setValue("path", rememberedDirectory());

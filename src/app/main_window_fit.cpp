@@ -18,7 +18,7 @@
 
 namespace quorv::app {
 
-void MainWindow::ComboBox2Change()
+void MainWindow::algorithmChanged()
 {
     const QString text = algorithm_->currentText();
     const bool powell = text == "Powell";
@@ -28,7 +28,7 @@ void MainWindow::ComboBox2Change()
     availability_.set({"maxIterationsEdit", "powellIterationsEdit"}, editable);
 }
 
-void MainWindow::SimulateModel1Click()
+void MainWindow::simulateModel()
 {
     settingsPages_->setCurrentWidget(simulationPage_);
     QApplication::processEvents();
@@ -76,7 +76,7 @@ void MainWindow::setFittingWindowState(bool on)
     availability_.fittingState(on, context());
 }
 
-void MainWindow::Button3Click()
+void MainWindow::fitModel()
 {
     settingsPages_->setCurrentWidget(fittingPage_);
     QApplication::processEvents();
@@ -129,7 +129,7 @@ void MainWindow::showStatisticsBox()
     statisticsBox_->setPlainText(lines.join('\n'));
 }
 
-void MainWindow::StopButtonClick()
+void MainWindow::stopFit()
 {
     QApplication::processEvents();
     if (runningFit_) runningFit_->requestStop();
@@ -137,7 +137,7 @@ void MainWindow::StopButtonClick()
     if (fitting_) setFittingWindowState(false);
 }
 
-void MainWindow::SpeedButton12Click()
+void MainWindow::restorePreviousParameters()
 {
     restorePreviousValues(ws_.table, fitRecord_);
     refreshTable();

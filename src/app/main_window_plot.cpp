@@ -80,13 +80,13 @@ void MainWindow::afterSeriesChanged()
     else availability_.simulatedCleared();
 }
 
-void MainWindow::ImZReZ1Click() { redraw(Representation::Nyquist); }
+void MainWindow::showNyquistPlot() { redraw(Representation::Nyquist); }
 
-void MainWindow::ZFreq1Click() { redraw(Representation::Modulus); }
+void MainWindow::showModulusPlot() { redraw(Representation::Modulus); }
 
-void MainWindow::ThetaFreq1Click() { redraw(Representation::Phase); }
+void MainWindow::showPhasePlot() { redraw(Representation::Phase); }
 
-void MainWindow::Clear1Click()
+void MainWindow::clearGraph()
 {
     ws_.fragmentMode = false;
     ws_.setAside.clear();
@@ -99,11 +99,11 @@ void MainWindow::Clear1Click()
     afterSeriesChanged();
     availability_.clearGraph();
     simulationMode_->setChecked(true);
-    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
 }
 
-void MainWindow::ClearExperimentalCurve1Click()
+void MainWindow::clearMeasuredCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete experimental curve?")) return;
     ws_.fragmentMode = false;
@@ -119,12 +119,12 @@ void MainWindow::ClearExperimentalCurve1Click()
                       false);
     if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);
     simulationMode_->setChecked(true);
-    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
     weighting_[1]->setChecked(true);
 }
 
-void MainWindow::ClearFittedCurve1Click()
+void MainWindow::clearFittedCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete fitted curve?")) return;
     ws_.fitted.clear();
@@ -134,7 +134,7 @@ void MainWindow::ClearFittedCurve1Click()
     availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
 }
 
-void MainWindow::ClearSimulatedCurve1Click()
+void MainWindow::clearSimulatedCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete simulated curve?")) return;
     ws_.simulated.clear();

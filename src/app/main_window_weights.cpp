@@ -17,14 +17,14 @@ QString shortestText(double value) { return QString::number(value, 'g', QLocale:
 
 }  // namespace
 
-void MainWindow::RadioButton6Click()
+void MainWindow::customizedWeightingChosen()
 {
     ws_.weights.assign(ws_.measured.size(), 1.0);
     availability_.set({"pointWeightTool"}, true);
-    SpeedButton13Click();
+    toggleWeightEditing();
 }
 
-void MainWindow::SpeedButton13Click() { setWeightEditing(!weightEditing_); }
+void MainWindow::toggleWeightEditing() { setWeightEditing(!weightEditing_); }
 
 void MainWindow::setWeightEditing(bool on)
 {
@@ -53,7 +53,7 @@ void MainWindow::pointClicked(int series, int index)
     weightEdit_->setFocus();
 }
 
-void MainWindow::Button25Click()
+void MainWindow::applyPointWeight()
 {
     auto value = parseReal(weightEdit_->text().toStdString());
     if (!value || *value < 0) {
@@ -67,7 +67,7 @@ void MainWindow::Button25Click()
     chart_->replot();
 }
 
-void MainWindow::weightingButtonClick()
+void MainWindow::weightingChosen()
 {
     if (weightEditing_) setWeightEditing(false);
     availability_.set({"pointWeightTool"}, false);

@@ -42,13 +42,13 @@ private:
     // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
     void buildRandlesByClicks()
     {
-        window->Shape1MouseDown(-1);
+        window->boardClicked(-1);
         window->placeElement(ElementKind::R);
-        window->Shape1MouseDown(0);
-        window->Se1Click();
+        window->boardClicked(0);
+        window->chooseSeries();
         window->placeElement(ElementKind::P);
-        window->Shape1MouseDown(1);
-        window->N1Click();
+        window->boardClicked(1);
+        window->chooseParallel();
         window->placeElement(ElementKind::R);
     }
 
@@ -112,11 +112,11 @@ private slots:
         QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
         QVERIFY(!enabled("fitAction"));
         QVERIFY(enabled("saveSpectrumAction"));
-        window->Shape1MouseDown(-1);
+        window->boardClicked(-1);
         window->placeElement(ElementKind::R);
         QVERIFY(!enabled("fitAction"));
-        window->Shape1MouseDown(0);
-        window->Se1Click();
+        window->boardClicked(0);
+        window->chooseSeries();
         window->placeElement(ElementKind::C);
         QVERIFY(enabled("fitAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
@@ -127,16 +127,16 @@ private slots:
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
         window->workspace().table.setCell(2, 3, "123");
-        window->RadioButton5Click();
+        window->switchToSimulation();
         QCOMPARE(cell(2, 1), QString("123"));
         window->workspace().table.setCell(2, 1, "456");
-        window->RadioButton4Click();
+        window->switchToFitting();
         QCOMPARE(cell(2, 3), QString("123"));
         QCOMPARE(cell(2, 1), QString("1000000"));
 
         // After Clear Model the table is empty: Simulation mode has nothing to simulate.
-        window->Clearall1Click();
-        window->RadioButton5Click();
+        window->clearModel();
+        window->switchToSimulation();
         QVERIFY(!enabled("simulateAction"));
     }
 
@@ -158,13 +158,13 @@ private slots:
     void fitsStopsAndRestores()
     {
         loadExample("voigt_rc.txt");
-        window->Shape1MouseDown(-1);
+        window->boardClicked(-1);
         window->placeElement(ElementKind::R);
-        window->Shape1MouseDown(0);
-        window->Se1Click();
+        window->boardClicked(0);
+        window->chooseSeries();
         window->placeElement(ElementKind::C);
-        window->Shape1MouseDown(1);
-        window->N1Click();
+        window->boardClicked(1);
+        window->chooseParallel();
         window->placeElement(ElementKind::R);
         // Rows: C1, R1, R2.
         window->workspace().table.setCell(1, 3, "3e-5");
@@ -186,7 +186,7 @@ private slots:
         // Stop pressed while the fit runs: the fit still completes its table.
         window->workspace().settings.algorithm = "NM Simp";
         child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
-        QTimer::singleShot(0, window.get(), [this] { window->StopButtonClick(); });
+        QTimer::singleShot(0, window.get(), [this] { window->stopFit(); });
         child<QAction>("fitAction")->trigger();
         QVERIFY(!cell(2, 4).isEmpty());
         QVERIFY(enabled("fitAction"));
@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY(QFile::exists(project));
 
-        window->Clearall1Click();
+        window->clearModel();
         dialogs->files.push_back(project);
         child<QAction>("openProjectAction")->trigger();
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
@@ -235,13 +235,13 @@ private slots:
 
     void loadsTheFileNamedOnTheCommandLine()
     {
-        window->Button26Click({"/?"});
+        window->loadCommandLineFile({"/?"});
         QCOMPARE(dialogs->messages, QStringList{"Command line format: quorv1 [Path]data_file_name"});
-        window->Button26Click({"no-such-file.txt"});
+        window->loadCommandLineFile({"no-such-file.txt"});
         QCOMPARE(dialogs->messages.last(),
                  QString("no-such-file.txt file not found. Command line format: quorv1 [Path]data file name"));
         QVERIFY(window->workspace().measured.empty());
-        window->Button26Click({example("coating_two_arcs.txt")});
+        window->loadCommandLineFile({example("coating_two_arcs.txt")});
         QCOMPARE(window->workspace().measured.size(), size_t(71));
         QVERIFY(enabled("saveSpectrumAction"));
     }
@@ -252,15 +252,15 @@ private slots:
         QVERIFY(enabled("clearModelAction"));
         QVERIFY(enabled("editElementAction"));
         QVERIFY(enabled("placeUserDefinedAction"));
-        window->Shape1MouseDown(2);
-        window->Se1Click();
+        window->boardClicked(2);
+        window->chooseSeries();
         window->placeElement(ElementKind::U);
         QVERIFY(!enabled("placeUserDefinedAction"));
         QVERIFY(!enabled("changeToUserDefinedAction"));
         QVERIFY(enabled("reFormulaEdit"));
         QCOMPARE(child<QComboBox>("algorithmBox")->currentText(), QString("LevMarq"));
 
-        window->Clearall1Click();
+        window->clearModel();
         for (const char* name : {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool",
                                  "simulateTool", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"})
             QVERIFY2(!enabled(name), name);
@@ -296,7 +296,7 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         child<QRadioButton>("customizedButton")->setChecked(true);
-        window->RadioButton6Click();
+        window->customizedWeightingChosen();
         QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         QCOMPARE(window->workspace().weights, std::vector<double>(41, 1.0));
@@ -333,8 +333,8 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        window->Shape1MouseDown(2);
-        window->Se1Click();
+        window->boardClicked(2);
+        window->chooseSeries();
         window->placeElement(ElementKind::U);
         // Probe once the window is in its fitting state: a changed U-parameter count
         // would rebuild the table and the plan under the minimiser.
@@ -359,7 +359,7 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         child<QRadioButton>("customizedButton")->setChecked(true);
-        window->RadioButton6Click();
+        window->customizedWeightingChosen();
         QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         child<QAction>("modulusPlotAction")->trigger();
         QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
@@ -378,12 +378,12 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        window->RadioButton5Click();
+        window->switchToSimulation();
         QTemporaryDir dir;
         const QString simulationProject = dir.path() + "/simulation.qvp";
         dialogs->files.push_back(simulationProject);
         child<QAction>("saveProjectAction")->trigger();
-        window->RadioButton4Click();
+        window->switchToFitting();
         const QString fittingProject = dir.path() + "/fitting.qvp";
         dialogs->files.push_back(fittingProject);
         child<QAction>("saveProjectAction")->trigger();
@@ -442,8 +442,8 @@ private slots:
         window->show();
         loadExample("randles_cpe_warburg.txt");
         buildRandlesByClicks();
-        window->Shape1MouseDown(2);
-        window->Se1Click();
+        window->boardClicked(2);
+        window->chooseSeries();
         window->placeElement(ElementKind::W);
         child<QAction>("fitAction")->trigger();
         QTest::qWait(50);
