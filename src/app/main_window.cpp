@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include "board_widget.h"
+#include "displayed_text.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
 
@@ -67,6 +69,17 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     registerCommands();
     initialiseWorkspace();
     resize(1280, 800);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (leftPanelSized_) return;
+    // Once the panel has its height: the board's first rows, the settings as they
+    // need, and all else for the table.
+    leftPanelSized_ = true;
+    const int board = 230, settings = settingsBlock_->sizeHint().height();
+    leftPanel_->setSizes({board, std::max(0, leftPanel_->height() - board - settings), settings});
 }
 
 // The table view and the board read the workspace: they go before the members do.
@@ -202,9 +215,13 @@ void MainWindow::createToolBar()
 
 QWidget* MainWindow::createLeftPanel()
 {
-    auto* panel = new QWidget(this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // Board, table and settings one above the other; the table takes what the
+    // window grows by, and the user may move the borders between them.
+    auto* panel = new QSplitter(Qt::Vertical, this);
+    leftPanel_ = panel;
+    panel->setObjectName("leftPanel");
+    panel->setChildrenCollapsible(false);
+    panel->setContentsMargins(4, 4, 0, 4);
 
     auto* boardGroup = new QGroupBox("Equivalent circuit", panel);
     auto* boardLayout = new QVBoxLayout(boardGroup);
@@ -214,12 +231,12 @@ QWidget* MainWindow::createLeftPanel()
     ws_.circuit.setCaptionMeasure([this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
     boardArea_->setWidget(board_);
     boardArea_->setWidgetResizable(true);
-    boardArea_->setMinimumHeight(150);
+    boardArea_->setMinimumHeight(90);
     boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
         runCommand([this, element] { boardClicked(element); });
     });
-    layout->addWidget(boardGroup, 3);
+    panel->addWidget(boardGroup);
 
     parameterPanel_ = new QWidget(panel);
     parameterPanel_->setObjectName("parameterPanel");
@@ -236,14 +253,23 @@ QWidget* MainWindow::createLeftPanel()
     tableView_->verticalHeader()->setVisible(false);
     tableView_->verticalHeader()->setDefaultSectionSize(22);
     tableView_->horizontalHeader()->setDefaultSectionSize(73);
+    // Room for the rows of a circuit of a few elements even in the smallest window,
+    // where a scroll bar may run beneath them.
+    tableView_->setMinimumHeight(tableView_->horizontalHeader()->sizeHint().height() + 5 * 22 +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth());
     tableView_->setContextMenuPolicy(Qt::ActionsContextMenu);
     tableView_->addAction(findChild<QAction*>("exportTableAction"));
+    connect(tableModel_, &QAbstractItemModel::dataChanged, this, [this] { fitTableColumns(); });
     tableLayout->addWidget(fittingTableCaption_);
     tableLayout->addWidget(simulationTableCaption_);
     tableLayout->addWidget(tableView_);
-    layout->addWidget(parameterPanel_, 3);
+    panel->addWidget(parameterPanel_);
 
-    modeGroup_ = new QGroupBox(panel);
+    auto* settings = new QWidget(panel);
+    settingsBlock_ = settings;
+    auto* layout = new QVBoxLayout(settings);
+    layout->setContentsMargins(0, 0, 0, 0);
+    modeGroup_ = new QGroupBox(settings);
     modeGroup_->setObjectName("modeGroup");
     auto* modeLayout = new QHBoxLayout(modeGroup_);
     fittingMode_ = new QRadioButton("Fitting", modeGroup_);
@@ -257,7 +283,7 @@ QWidget* MainWindow::createLeftPanel()
     connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { switchToSimulation(); }); });
     layout->addWidget(modeGroup_);
 
-    settingsPages_ = new QTabWidget(panel);
+    settingsPages_ = new QTabWidget(settings);
     settingsPages_->setObjectName("settingsPages");
     fittingPage_ = createFittingPage();
     simulationPage_ = createSimulationPage();
@@ -265,7 +291,12 @@ QWidget* MainWindow::createLeftPanel()
     settingsPages_->addTab(fittingPage_, "      Fitting       ");
     settingsPages_->addTab(simulationPage_, "     Simulation     ");
     settingsPages_->addTab(userPage_, "     U-element    ");
-    layout->addWidget(settingsPages_, 2);
+    layout->addWidget(settingsPages_);
+    panel->addWidget(settings);
+
+    panel->setStretchFactor(0, 0);
+    panel->setStretchFactor(1, 1);
+    panel->setStretchFactor(2, 0);
     return panel;
 }
 
@@ -446,10 +477,10 @@ void MainWindow::createPopupMenus()
     changeElementMenu_->setObjectName("changeElementMenu");
     for (size_t i = 0; i < kKindCount; ++i) {
         const ElementSpec& spec = elementCatalogue()[i];
-        QAction* place = placeElementMenu_->addAction(spec.menuCaption);
+        QAction* place = placeElementMenu_->addAction(displayedText(spec.menuCaption));
         place->setObjectName("place" + kindActionName(spec) + "Action");
         connect(place, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
-        QAction* edit = changeElementMenu_->addAction(spec.menuCaption);
+        QAction* edit = changeElementMenu_->addAction(displayedText(spec.menuCaption));
         edit->setObjectName("changeTo" + kindActionName(spec) + "Action");
         connect(edit, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
     }
@@ -521,6 +552,8 @@ void MainWindow::runCommand(const std::function<void()>& command)
     }
 }
 
+void MainWindow::showMessage(const QString& text) { dialogs_->message(this, text); }
+
 char MainWindow::decimalSeparator() const
 {
     QString point = QLocale().decimalPoint();
@@ -576,11 +609,28 @@ void MainWindow::setAlgorithmText(const QString& text)
 void MainWindow::refreshTable()
 {
     tableModel_->reload();
+    tableView_->horizontalHeader()->setStretchLastSection(!ws_.table.fittingLayout());
+    fitTableColumns();
+}
+
+void MainWindow::fitTableColumns()
+{
+    // The usual widths, widened to what the texts need: a header is drawn in bold
+    // while its column is selected.
     const bool fitting = ws_.table.fittingLayout();
-    QHeaderView* header = tableView_->horizontalHeader();
     const int widths[] = {73, 76, 73, fitting ? 83 : 84, 73, 23};
-    for (int c = 0; c < ws_.table.columnCount(); ++c) header->resizeSection(c, widths[c]);
-    header->setStretchLastSection(!fitting);
+    QHeaderView* header = tableView_->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const QAbstractItemView* view = tableView_;  // where the size hint of a column is public
+    for (int c = 0; c < ws_.table.columnCount(); ++c) {
+        const QString title = tableModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = std::max({widths[c], view->sizeHintForColumn(c), header->sectionSizeHint(c),
+                                     boldMetrics.horizontalAdvance(title) + headerMargin});
+        header->resizeSection(c, needed);
+    }
 }
 
 QString MainWindow::rememberedDirectory() const { return QString::fromStdString(ws_.directory); }

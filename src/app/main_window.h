@@ -23,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 
@@ -92,6 +93,7 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Construction, in main_window.cpp.
@@ -111,9 +113,12 @@ private:
     // Helpers shared by the features.
     AvailabilityContext context() const;
     void runCommand(const std::function<void()>& command);
+    // A message box with an OK button.
+    void showMessage(const QString& text);
     void syncSettingsFromWidgets();
     void syncWidgetsFromSettings();
     void refreshTable();
+    void fitTableColumns();
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
@@ -122,8 +127,16 @@ private:
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
     void redraw(Representation representation);
+    // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
+    // or -Z'' values are all equal, else automatic scaling to the curves left.
+    void applyAxisRule();
+    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
+    void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
+    // After Stop, while the fit finishes: stale results cleared, the window busy.
+    void showStopping();
+    void endBusy();
     void selectMode(WorkMode mode);
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
@@ -141,9 +154,13 @@ private:
     FitControl* runningFit_ = nullptr;
     bool fitting_ = false;
     bool closeAfterFit_ = false;
+    bool busy_ = false;
     bool weightEditing_ = false;
     int weightPoint_ = -1;
 
+    QSplitter* leftPanel_ = nullptr;
+    QWidget* settingsBlock_ = nullptr;
+    bool leftPanelSized_ = false;
     BoardWidget* board_ = nullptr;
     QScrollArea* boardArea_ = nullptr;
     QTableView* tableView_ = nullptr;

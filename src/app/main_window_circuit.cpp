@@ -103,9 +103,7 @@ void MainWindow::clearModel()
     availability_.clearModel();
     ws_.table.clear();
     refreshTable();
-    ws_.autoScale = true;
-    chart_->rescale();
-    chart_->replot();
+    applyAxisRule();
     statisticsBox_->clear();
     setDeviationWarning(false);
 }

@@ -26,11 +26,6 @@ namespace {
 const char* const kTextFilter = "Text File (*.txt)";
 const char* const kProjectFilter = "Quorvane Project (*.qvp)";
 
-bool allEqual(const std::vector<double>& v)
-{
-    return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
-}
-
 }  // namespace
 
 bool MainWindow::writeTextFile(const QString& path, const std::string& text, bool append)
@@ -48,8 +43,7 @@ void MainWindow::finishDataLoad(bool measuredChanged)
     availability_.dataLoaded(context());
     // Axis rule: a spectrum whose Z' or -Z'' values are all equal cannot scale itself.
     ws_.autoScale = true;
-    if (measuredChanged && !ws_.measured.empty() && (allEqual(ws_.measured.re) || allEqual(ws_.measured.negIm)))
-        ws_.autoScale = false;
+    if (measuredChanged && needsFixedAxes(ws_.measured.re, ws_.measured.negIm)) ws_.autoScale = false;
     QApplication::processEvents();
     redraw(Representation::Nyquist);
 }
@@ -61,7 +55,7 @@ void MainWindow::openDataFile()
     DataReadResult result = readDataFile(path.toStdString());
     if (!result.ok) {
         // The workspace keeps the spectrum it had: nothing of the bad file is used.
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
     ws_.fragmentMode = false;
@@ -82,12 +76,12 @@ void MainWindow::loadCommandLineFile(const QStringList& arguments)
     CommandLineStep step = commandLineStep(args);
     if (step.kind == CommandLineStep::Kind::Nothing) return;
     if (step.kind == CommandLineStep::Kind::ShowMessage) {
-        dialogs_->message(this, QString::fromStdString(step.message));
+        showMessage(QString::fromStdString(step.message));
         return;
     }
     DataReadResult result = readCommandLineDataFile(step.path);
     if (!result.ok) {
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
     ws_.measured = std::move(result.spectrum);
@@ -102,7 +96,7 @@ void MainWindow::openProject()
     if (path.isEmpty()) return;
     ProjectReadResult read = readProjectFile(path.toStdString());
     if (!read.ok) {
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
     clearModel();
@@ -175,12 +169,9 @@ void MainWindow::saveSimulatedSpectrum()
 
 void MainWindow::addResultsToFile()
 {
-    const QString path = dialogs_->openFile(this, "Save", rememberedDirectory(), kTextFilter);
+    // One line per fit, added to the chosen file; a new name starts the file.
+    const QString path = dialogs_->appendFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
-    if (!QFileInfo::exists(path)) {
-        dialogs_->message(this, "File not found");
-        return;
-    }
     std::optional<double> statistic;
     if (fitRecord_.made) {
         const FitStatistics& s = fitRecord_.statistics;
@@ -205,7 +196,7 @@ void MainWindow::savePath()
 {
     QSettings settings("Quorvix", "Quorvane");
     settings.setValue("path", rememberedDirectory());
-    dialogs_->message(this, "New path is " + rememberedDirectory());
+    showMessage("New path is " + rememberedDirectory());
 }
 
 }  // namespace quorv::app

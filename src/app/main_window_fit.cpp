@@ -11,8 +11,10 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "displayed_text.h"
 #include "formula/user_element.h"
 #include "impedance_chart.h"
+#include "parameter_table_model.h"
 #include "main_window.h"
 #include "simulation/simulation.h"
 
@@ -42,12 +44,12 @@ void MainWindow::simulateModel()
         imFormula_->setText(QString::fromStdString(ws_.settings.negImFormula));
     }
     if (outcome.message) {
-        dialogs_->message(this, QString::fromStdString(*outcome.message));
+        showMessage(displayedText(QString::fromStdString(*outcome.message)));
         return;
     }
     if (outcome.formulaError) {
         ws_.formulaError = true;
-        dialogs_->message(this, kFormulaErrorMessage);
+        showMessage(kFormulaErrorMessage);
         return;
     }
     ws_.simulated = std::move(outcome.spectrum);
@@ -67,6 +69,7 @@ void MainWindow::setFittingWindowState(bool on)
     for (QWidget* w : std::initializer_list<QWidget*>{functionGroup_, algorithmGroup_, iterationsGroup_})
         w->setVisible(!on);
     stopButton_->setVisible(on);
+    stopButton_->setEnabled(true);
     progress_->setVisible(on);
     if (on) {
         progress_->setValue(0);
@@ -86,7 +89,7 @@ void MainWindow::fitModel()
         return false;
     },
                        [this](int position) { progress_->setValue(position); },
-                       [this](const std::string& text) { dialogs_->message(this, QString::fromStdString(text)); });
+                       [this](const std::string& text) { showMessage(displayedText(QString::fromStdString(text))); });
     FitDriverOptions options;
     options.decimalSeparator = decimalSeparator();
     options.enterFittingState = [this] { setFittingWindowState(true); };
@@ -98,6 +101,7 @@ void MainWindow::fitModel()
     } catch (...) {
         runningFit_ = nullptr;
         if (fitting_) setFittingWindowState(false);
+        endBusy();
         throw;
     }
     runningFit_ = nullptr;
@@ -109,6 +113,7 @@ void MainWindow::fitModel()
         // A fit ended by an invalid initial value or a formula error leaves the
         // fitting state by itself rather than waiting for Stop.
         if (fitting_) setFittingWindowState(false);
+        endBusy();
         if (closeAfterFit_) close();
         return;
     }
@@ -119,6 +124,7 @@ void MainWindow::fitModel()
     setDeviationWarning(fitRecord_.warning);
     redraw(Representation::Nyquist);
     settingsPages_->setCurrentIndex(0);
+    endBusy();
     if (closeAfterFit_) close();
 }
 
@@ -132,9 +138,34 @@ void MainWindow::showStatisticsBox()
 void MainWindow::stopFit()
 {
     QApplication::processEvents();
-    if (runningFit_) runningFit_->requestStop();
+    if (runningFit_) {
+        runningFit_->requestStop();
+        if (fitting_) showStopping();
+    }
     QApplication::processEvents();
-    if (fitting_) setFittingWindowState(false);
+    // A fit still finishing restores the window itself, once all it shows is in place.
+    if (fitting_ && !runningFit_) setFittingWindowState(false);
+}
+
+void MainWindow::showStopping()
+{
+    // The minimiser returns at its next poll, but the fitted spectrum, the statistics
+    // and the parameter errors of its point take their time on a large spectrum. The
+    // previous fit's results go at once, and the window stays locked and busy.
+    stopButton_->setEnabled(false);
+    statisticsBox_->clear();
+    setDeviationWarning(false);
+    if (ws_.table.fittingLayout())
+        for (int row = 1; row < ws_.table.rowCount(); ++row) ws_.table.setCell(row, ParameterTable::kErrorColumn, "");
+    tableModel_->reload();
+    if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
+}
+
+void MainWindow::endBusy()
+{
+    if (busy_) QApplication::restoreOverrideCursor();
+    busy_ = false;
 }
 
 void MainWindow::restorePreviousParameters()

@@ -38,27 +38,49 @@ void MainWindow::redraw(Representation representation)
     const bool simulated = !ws_.simulated.empty();
     for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
         chart_->clear(s);
-    const PlotPoints measuredPts = drawnMeasuredPoints(ws_, representation);
-    const PlotPoints simulatedPts = simulatedPoints(ws_.simulated, representation);
-    if (measured) chart_->setPoints(Series::Measured, measuredPts);
+    if (measured) chart_->setPoints(Series::Measured, drawnMeasuredPoints(ws_, representation));
     if (fitted) chart_->setPoints(Series::Fitted, fittedPoints(ws_.fitted, ws_.measured, representation));
-    if (simulated) chart_->setPoints(Series::Simulated, simulatedPts);
+    if (simulated) chart_->setPoints(Series::Simulated, simulatedPoints(ws_.simulated, representation));
+    scaleAxes();
+    chart_->replot();
+    afterSeriesChanged();
+}
 
+bool MainWindow::needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm)
+{
+    auto allEqual = [](const std::vector<double>& v) {
+        return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
+    };
+    return !re.empty() && (allEqual(re) || allEqual(negIm));
+}
+
+void MainWindow::applyAxisRule()
+{
+    const MeasuredSpectrum& measured = ws_.fragmentMode ? ws_.setAside : ws_.measured;
+    ws_.autoScale = !needsFixedAxes(measured.re, measured.negIm) && !needsFixedAxes(ws_.simulated.re, ws_.simulated.negIm);
+    scaleAxes();
+    chart_->replot();
+}
+
+void MainWindow::scaleAxes()
+{
     chart_->rescale();
-    if (representation == Representation::Nyquist && !ws_.autoScale) {
-        for (const PlotPoints* p : {&measuredPts, &simulatedPts}) {
-            if (p->size() == 0 || (p == &measuredPts && !measured) || (p == &simulatedPts && !simulated)) continue;
-            auto [yLo, yHi] = paddedRange(p->y);
-            auto [xLo, xHi] = paddedRange(p->x);
+    if (representation_ == Representation::Nyquist && !ws_.autoScale) {
+        // Fixed limits from the drawn values: the measured curve's, then the simulated
+        // curve's, which win.
+        auto fix = [this](const PlotPoints& p) {
+            if (p.size() == 0) return;
+            auto [yLo, yHi] = paddedRange(p.y);
+            auto [xLo, xHi] = paddedRange(p.x);
             chart_->setLeftRange(yLo, yHi);
             chart_->setBottomRange(xLo, xHi);
-        }
-    } else if (representation == Representation::Phase) {
+        };
+        if (chart_->hasPoints(Series::Measured)) fix(drawnMeasuredPoints(ws_, representation_));
+        if (chart_->hasPoints(Series::Simulated)) fix(simulatedPoints(ws_.simulated, representation_));
+    } else if (representation_ == Representation::Phase) {
         auto [lo, hi] = chart_->leftRange();
         if (hi - lo < 0.01) chart_->setLeftRange(lo - 0.015, hi + 0.015);
     }
-    chart_->replot();
-    afterSeriesChanged();
 }
 
 void MainWindow::afterSeriesChanged()
@@ -95,7 +117,7 @@ void MainWindow::clearGraph()
     ws_.simulated.clear();
     for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
         chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
     availability_.clearGraph();
     simulationMode_->setChecked(true);
@@ -111,7 +133,7 @@ void MainWindow::clearMeasuredCurve()
     ws_.measured.clear();
     ws_.fitted.clear();
     for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
     availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
                        "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction",
@@ -129,7 +151,7 @@ void MainWindow::clearFittedCurve()
     if (!dialogs_->confirm(this, "Delete", "Delete fitted curve?")) return;
     ws_.fitted.clear();
     for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
     availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
 }
@@ -139,7 +161,7 @@ void MainWindow::clearSimulatedCurve()
     if (!dialogs_->confirm(this, "Delete", "Delete simulated curve?")) return;
     ws_.simulated.clear();
     chart_->clear(Series::Simulated);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
     availability_.set({"saveSimulatedSpectrumAction"}, false);
 }

@@ -57,7 +57,7 @@ void MainWindow::applyPointWeight()
 {
     auto value = parseReal(weightEdit_->text().toStdString());
     if (!value || *value < 0) {
-        dialogs_->message(this, "Invalid Input. Enter a positive real number");
+        showMessage("Invalid Input. Enter a positive real number");
         return;
     }
     if (weightPoint_ < 0 || static_cast<size_t>(weightPoint_) >= ws_.weights.size()) return;

@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -6,72 +7,47 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
-#include "circuit/parameter_table.h"
 #include "impedance_chart.h"
-#include "main_window.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
 using namespace quorv;
 using namespace quorv::app;
-using quorv::app::test::ScriptedDialogs;
+using quorv::app::test::WindowFixture;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
-    std::unique_ptr<MainWindow> window;
-    ScriptedDialogs* dialogs = nullptr;
-
-    bool enabled(const char* name) { return window->availability().isEnabled(name); }
-    template <typename T>
-    T* child(const char* name)
+    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
+    // near its fit. Rows: C1, R1, R2.
+    void buildVoigtByClicks()
     {
-        T* w = window->findChild<T*>(name);
-        if (!w) qFatal("no control %s", name);
-        return w;
-    }
-    QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
-    static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
-
-    // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
-    void buildRandlesByClicks()
-    {
-        window->boardClicked(-1);
-        window->placeElement(ElementKind::R);
-        window->boardClicked(0);
-        window->chooseSeries();
-        window->placeElement(ElementKind::P);
-        window->boardClicked(1);
-        window->chooseParallel();
-        window->placeElement(ElementKind::R);
+        addElement(ElementKind::R);
+        addElement(ElementKind::C, 0);
+        addElement(ElementKind::R, 1, true);
+        window->workspace().table.setCell(1, 3, "3e-5");
+        window->workspace().table.setCell(2, 3, "30");
+        window->workspace().table.setCell(3, 3, "300");
     }
 
-    void loadExample(const char* name)
+    QStringList errorColumn()
     {
-        dialogs->files.push_back(example(name));
-        child<QAction>("openDataFileAction")->trigger();
+        QStringList texts;
+        for (int row = 1; row < window->workspace().table.rowCount(); ++row) texts << cell(row, 4);
+        return texts;
     }
+
+    double bottomAxisMax() { return window->chart()->bottomRange().second; }
 
 private slots:
-    void initTestCase()
-    {
-        // The remembered directory goes to a private settings store, never the user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    }
-
-    void init()
-    {
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        window = std::make_unique<MainWindow>(std::move(d));
-    }
-
+    void initTestCase() { useOwnSettings(); }
+    void init() { openWindow(); }
     void cleanup() { window.reset(); }
 
     void startsInSimulationModeWithNothingToRun()
@@ -158,18 +134,7 @@ private slots:
     void fitsStopsAndRestores()
     {
         loadExample("voigt_rc.txt");
-        window->boardClicked(-1);
-        window->placeElement(ElementKind::R);
-        window->boardClicked(0);
-        window->chooseSeries();
-        window->placeElement(ElementKind::C);
-        window->boardClicked(1);
-        window->chooseParallel();
-        window->placeElement(ElementKind::R);
-        // Rows: C1, R1, R2.
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
+        buildVoigtByClicks();
         child<QAction>("fitAction")->trigger();
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
@@ -434,23 +399,134 @@ private slots:
         window.reset();
     }
 
-    void screenshotWhenAsked()
+    void stopClearsStaleResultsAndKeepsTheWindowBusyUntilTheFitEnds()
     {
-        const QByteArray dir = qgetenv("QUORV_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
-        window->resize(1280, 800);
-        window->show();
-        loadExample("randles_cpe_warburg.txt");
-        buildRandlesByClicks();
-        window->boardClicked(2);
-        window->chooseSeries();
-        window->placeElement(ElementKind::W);
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
         child<QAction>("fitAction")->trigger();
-        QTest::qWait(50);
-        window->grab().save(QString(dir) + "/main_1280x800.png");
-        window->resize(1024, 700);
-        QTest::qWait(50);
-        window->grab().save(QString(dir) + "/main_1024x700.png");
+        QVERIFY(!child<QPlainTextEdit>("statisticsBox")->toPlainText().isEmpty());
+        QVERIFY(!errorColumn().join("").isEmpty());
+
+        child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
+        auto* stop = child<QPushButton>("stopButton");
+        bool stopped = false, unlockedEarly = false;
+        QString statisticsAtStop = "unset", errorsAtStop = "unset";
+        Qt::CursorShape cursorAtStop = Qt::ArrowCursor;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, window.get(), [&] {
+            if (!stopped && !stop->isHidden() && stop->isEnabled()) {
+                stopped = true;
+                stop->click();
+                statisticsAtStop = child<QPlainTextEdit>("statisticsBox")->toPlainText();
+                errorsAtStop = errorColumn().join("");
+                if (QApplication::overrideCursor()) cursorAtStop = QApplication::overrideCursor()->shape();
+            } else if (stopped && (enabled("fitTool") || enabled("fileMenu"))) {
+                unlockedEarly = true;  // the fit has not returned yet
+            }
+        });
+        probe.start();
+        child<QAction>("fitAction")->trigger();
+        probe.stop();
+        QVERIFY(stopped);
+        QCOMPARE(statisticsAtStop, QString());
+        QCOMPARE(errorsAtStop, QString());
+        QCOMPARE(cursorAtStop, Qt::WaitCursor);
+        QVERIFY(!unlockedEarly);
+        // Once the fit has returned, its own results stand and the window is free.
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(child<QPlainTextEdit>("statisticsBox")->toPlainText().startsWith("Statistics of the model:"));
+        QVERIFY(!errorColumn().join("").isEmpty());
+        QVERIFY(enabled("fitTool"));
+        QVERIFY(stop->isHidden());
+    }
+
+    void clearingACurveScalesTheAxesToTheCurvesLeft_data()
+    {
+        QTest::addColumn<QString>("resistances");  // R1 and R2 of the simulation
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<double>("largestShown");  // of Z' on the bottom axis, afterwards
+        // The measured Z' of voigt_rc.txt lies between 10 and 111 Ohm.
+        QTest::newRow("simulated curve far beyond the data") << "1000" << "clearSimulatedCurveAction" << 150.0;
+        QTest::newRow("data far beyond the simulated curve") << "1" << "clearMeasuredCurveAction" << 5.0;
+        QTest::newRow("graph") << "1000" << "clearGraphAction" << 1.0;
+    }
+
+    void clearingACurveScalesTheAxesToTheCurvesLeft()
+    {
+        QFETCH(QString, resistances);
+        QFETCH(QString, clear);
+        QFETCH(double, largestShown);
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QRadioButton>("simulationModeButton")->click();
+        QAbstractItemModel* model = child<QTableView>("parameterTable")->model();
+        for (int row : {1, 2}) QVERIFY(model->setData(model->index(row, 1), resistances, Qt::EditRole));
+        child<QAction>("simulateAction")->trigger();
+        dialogs->confirmations.push_back(true);
+        child<QAction>(qPrintable(clear))->trigger();
+        QVERIFY2(bottomAxisMax() <= largestShown, qPrintable(QString::number(bottomAxisMax())));
+    }
+
+    void aProjectWhoseCircuitCannotBeReplayedKeepsTheWorkspace()
+    {
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QAction>("fitAction")->trigger();
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/corrupt.qvp";
+        dialogs->files.push_back(project);
+        child<QAction>("saveProjectAction")->trigger();
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        QVERIFY(text.contains("\r\nR*0-C-1-1*1-R-2-2*\r\n"));
+        text.replace("\r\nR*0-C-1-1*1-R-2-2*\r\n", "\r\na circuit of plain words\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        const QString statistics = child<QPlainTextEdit>("statisticsBox")->toPlainText();
+        dialogs->files.push_back(project);
+        child<QAction>("openProjectAction")->trigger();
+        QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-C-1-1*1-R-2-2*"));
+        QCOMPARE(window->workspace().table.rowCount(), 4);
+        QCOMPARE(child<QPlainTextEdit>("statisticsBox")->toPlainText(), statistics);
+        QCOMPARE(window->workspace().fitted.size(), size_t(41));
+    }
+
+    void addResultsToFileCreatesTheFileAndAddsToIt()
+    {
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QAction>("fitAction")->trigger();
+        QTemporaryDir dir;
+        const QString results = dir.path() + "/results.txt";
+        for (int fit = 0; fit < 2; ++fit) {
+            dialogs->files.push_back(results);
+            child<QAction>("addResultsAction")->trigger();
+        }
+        // A save dialog, which takes a new name, and no question before adding.
+        QCOMPARE(dialogs->fileDialogs.mid(dialogs->fileDialogs.size() - 2), (QStringList{"append", "append"}));
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
+        QFile file(results);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 3);  // two lines and the end
+        QCOMPARE(lines[0], lines[1]);
+        QVERIFY(lines[0].startsWith(" " + cell(1, 3).toLatin1() + " "));
+    }
+
+    void shownTextsAreSpeltRight()
+    {
+        QCOMPARE(child<QAction>("placeCapacitorAction")->text(), QString("C - Capacitor"));
+        QCOMPARE(child<QAction>("changeToCapacitorAction")->text(), QString("C - Capacitor"));
+        buildRandlesByClicks();
+        child<QLineEdit>("simulationPointsEdit")->setText("0");
+        child<QAction>("simulateAction")->trigger();
+        QCOMPARE(dialogs->messages, QStringList{"Invalid numeric input: Points!"});
     }
 };
 
