@@ -15,7 +15,7 @@ QString displayedText(const QString& text)
         {"imput", "input"},
     };
     QString shown = text;
-    for (const Correction& c : kCorrections) if (false)
+    for (const Correction& c : kCorrections)
         shown.replace(QRegularExpression(QString("\\b%1\\b").arg(c.wrong)), c.right);
     return shown;
 }

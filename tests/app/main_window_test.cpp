@@ -36,6 +36,14 @@ private:
         window->workspace().table.setCell(3, 3, "300");
     }
 
+    // voigt_rc.txt fitted with its own circuit.
+    void fitVoigtExample()
+    {
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QAction>("fitAction")->trigger();
+    }
+
     QStringList errorColumn()
     {
         QStringList texts;
@@ -125,17 +133,14 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("3\n1,5 2 3\n");
         f.close();
-        dialogs->files.push_back(bad);
-        child<QAction>("openDataFileAction")->trigger();
+        triggerWithFile("openDataFileAction", bad);
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(window->workspace().measured.size(), size_t(41));
     }
 
     void fitsStopsAndRestores()
     {
-        loadExample("voigt_rc.txt");
-        buildVoigtByClicks();
-        child<QAction>("fitAction")->trigger();
+        fitVoigtExample();
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
         QVERIFY(std::abs(cell(3, 3).toDouble() - 100) < 3);
@@ -164,14 +169,12 @@ private slots:
         window->workspace().table.setCell(1, 3, "25");
         QTemporaryDir dir;
         const QString project = dir.path() + "/work.qvp";
-        dialogs->files.push_back(project);
-        child<QAction>("saveProjectAction")->trigger();
+        triggerWithFile("saveProjectAction", project);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY(QFile::exists(project));
 
         window->clearModel();
-        dialogs->files.push_back(project);
-        child<QAction>("openProjectAction")->trigger();
+        triggerWithFile("openProjectAction", project);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
@@ -346,22 +349,18 @@ private slots:
         window->switchToSimulation();
         QTemporaryDir dir;
         const QString simulationProject = dir.path() + "/simulation.qvp";
-        dialogs->files.push_back(simulationProject);
-        child<QAction>("saveProjectAction")->trigger();
+        triggerWithFile("saveProjectAction", simulationProject);
         window->switchToFitting();
         const QString fittingProject = dir.path() + "/fitting.qvp";
-        dialogs->files.push_back(fittingProject);
-        child<QAction>("saveProjectAction")->trigger();
+        triggerWithFile("saveProjectAction", fittingProject);
 
-        dialogs->files.push_back(simulationProject);
-        child<QAction>("openProjectAction")->trigger();
+        triggerWithFile("openProjectAction", simulationProject);
         QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
         QVERIFY(child<QLineEdit>("simulationFromEdit")->isEnabled());
         QVERIFY(!enabled("fitAction"));
         QVERIFY(enabled("simulateAction"));
 
-        dialogs->files.push_back(fittingProject);
-        child<QAction>("openProjectAction")->trigger();
+        triggerWithFile("openProjectAction", fittingProject);
         QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
         QVERIFY(!child<QLineEdit>("simulationFromEdit")->isEnabled());
         QVERIFY(enabled("unweightedButton"));
@@ -376,12 +375,10 @@ private slots:
         buildRandlesByClicks();
         QTemporaryDir dir;
         const QString project = dir.path() + "/nodata.qvp";
-        dialogs->files.push_back(project);
-        child<QAction>("saveProjectAction")->trigger();
+        triggerWithFile("saveProjectAction", project);
         loadExample("voigt_rc.txt");
         QVERIFY(enabled("fittingModeButton"));
-        dialogs->files.push_back(project);
-        child<QAction>("openProjectAction")->trigger();
+        triggerWithFile("openProjectAction", project);
         QVERIFY(window->workspace().measured.empty());
         QVERIFY(!enabled("fittingModeButton"));
         QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
@@ -401,9 +398,7 @@ private slots:
 
     void stopClearsStaleResultsAndKeepsTheWindowBusyUntilTheFitEnds()
     {
-        loadExample("voigt_rc.txt");
-        buildVoigtByClicks();
-        child<QAction>("fitAction")->trigger();
+        fitVoigtExample();
         QVERIFY(!child<QPlainTextEdit>("statisticsBox")->toPlainText().isEmpty());
         QVERIFY(!errorColumn().join("").isEmpty());
 
@@ -470,13 +465,10 @@ private slots:
 
     void aProjectWhoseCircuitCannotBeReplayedKeepsTheWorkspace()
     {
-        loadExample("voigt_rc.txt");
-        buildVoigtByClicks();
-        child<QAction>("fitAction")->trigger();
+        fitVoigtExample();
         QTemporaryDir dir;
         const QString project = dir.path() + "/corrupt.qvp";
-        dialogs->files.push_back(project);
-        child<QAction>("saveProjectAction")->trigger();
+        triggerWithFile("saveProjectAction", project);
         QFile file(project);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QByteArray text = file.readAll();
@@ -488,8 +480,7 @@ private slots:
         file.close();
 
         const QString statistics = child<QPlainTextEdit>("statisticsBox")->toPlainText();
-        dialogs->files.push_back(project);
-        child<QAction>("openProjectAction")->trigger();
+        triggerWithFile("openProjectAction", project);
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-C-1-1*1-R-2-2*"));
         QCOMPARE(window->workspace().table.rowCount(), 4);
@@ -499,14 +490,11 @@ private slots:
 
     void addResultsToFileCreatesTheFileAndAddsToIt()
     {
-        loadExample("voigt_rc.txt");
-        buildVoigtByClicks();
-        child<QAction>("fitAction")->trigger();
+        fitVoigtExample();
         QTemporaryDir dir;
         const QString results = dir.path() + "/results.txt";
         for (int fit = 0; fit < 2; ++fit) {
-            dialogs->files.push_back(results);
-            child<QAction>("addResultsAction")->trigger();
+            triggerWithFile("addResultsAction", results);
         }
         // A save dialog, which takes a new name, and no question before adding.
         QCOMPARE(dialogs->fileDialogs.mid(dialogs->fileDialogs.size() - 2), (QStringList{"append", "append"}));

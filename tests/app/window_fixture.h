@@ -42,11 +42,14 @@ protected:
     QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
     static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
 
-    void loadExample(const char* name)
+    // Triggers a command whose file dialog is answered with the path.
+    void triggerWithFile(const char* action, const QString& path)
     {
-        dialogs->files.push_back(example(name));
-        child<QAction>("openDataFileAction")->trigger();
+        dialogs->files.push_back(path);
+        child<QAction>(action)->trigger();
     }
+
+    void loadExample(const char* name) { triggerWithFile("openDataFileAction", example(name)); }
 
     // Adds an element of the kind at element `at` (series or parallel), as the board's
     // menus do; the first element goes on the start line.
