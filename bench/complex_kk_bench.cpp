@@ -47,7 +47,7 @@ BENCHMARK(ComplexKkWithMSearch)->Unit(benchmark::kMillisecond);
 void SeparateFitsRatioHalf(benchmark::State& state) {
     const quorv::MeasuredSpectrum s = noisyTwoArcs();
     for (auto _ : state) {
-        const quorv::LinearKkResult r = quorv::runLinearKk(s, 0.5);
+        const quorv::LinearKkResult r = quorv::runLinearKk(s, quorv::ExactDecimal::of("0.5"));
         benchmark::DoNotOptimize(r.deltaRe.data());
     }
 }

@@ -1,6 +1,7 @@
 #include <iomanip>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,13 @@
 #include "files/project_file.h"
 #include "files/project_workspace.h"
 #include "files/text_file.h"
-#include "fit_names.h"
+#include "fit_options.h"
 #include "fitting/fit_driver.h"
+#include "fitting/fit_setup.h"
 #include "fitting/minimiser.h"
 #include "input_file.h"
 #include "iteration_report.h"
-#include "json_text.h"
-#include "text/number_parse.h"
+#include "text/json_text.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -74,76 +75,8 @@ const std::string kHelp = std::string(
     "            --init 10,100,100,1e-5,0.8\n"
     "  quorv fit project.qvp --seed 7 -o project.qvp\n";
 
-std::string algorithmNames() {
-    std::string names;
-    for (const MinimiserEntry& entry : minimiserTable()) names += (names.empty() ? "" : ", ") + std::string(entry.algorithm);
-    return names;
-}
-
-// Writes one column from a list option; the list must have one item per parameter row.
-// As typed into the table: a fixed row's limits follow its initial value.
-void applyColumn(Workspace& ws, const Args& args, const std::string& option, int column) {
-    auto value = args.value(option);
-    if (!value) return;
-    std::vector<std::string> items = splitList(*value);
-    if (items.size() != ws.table.parameterCount())
-        throw UsageError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
-                         std::to_string(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) ws.table.editCell(static_cast<int>(i + 1), column, items[i]);
-}
-
-void applyFixes(Workspace& ws, const Args& args) {
-    auto value = args.value("--fix");
-    if (!value) return;
-    for (const std::string& item : splitList(*value)) {
-        auto row = parseInteger(item);
-        if (!row || *row < 1 || static_cast<size_t>(*row) > ws.table.parameterCount())
-            throw UsageError("--fix needs parameter rows 1 ... " + std::to_string(ws.table.parameterCount()) +
-                             ", not " + item);
-        ws.table.setFixed(static_cast<int>(*row), true);
-    }
-}
-
-// The table options, after the table is built.
-void applyTableOptions(Workspace& ws, const Args& args) {
-    applyColumn(ws, args, "--upper", ParameterTable::kUpperColumn);
-    applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
-    applyColumn(ws, args, "--init", ParameterTable::kResultColumn);
-    applyFixes(ws, args);
-}
-
-// The settings options that override a default or a project's setting.
-void applySettingOptions(Workspace& ws, const Args& args) {
-    if (auto algorithm = args.value("--algorithm")) {
-        if (!findMinimiser(*algorithm))
-            throw UsageError("unknown --algorithm " + *algorithm + " (one of: " + algorithmNames() + ")");
-        ws.settings.algorithm = *algorithm;
-    }
-    if (auto weighting = args.value("--weighting")) ws.settings.weighting = weightingNumber(*weighting);
-    if (auto formula = args.value("--rez")) ws.settings.reFormula = *formula;
-    if (auto formula = args.value("--imz")) ws.settings.negImFormula = *formula;
-    // "Max. iterations": the field the algorithm reads (the driver checks the text).
-    if (auto limit = args.value("--max-iterations")) {
-        ws.settings.maxIterations = *limit;
-        ws.settings.maxIterationsPowell = *limit;
-    }
-}
-
 void prepareDataFit(Workspace& ws, const Args& args, const InputFile& file) {
-    auto code = args.value("--circuit");
-    if (!code) throw UsageError("--circuit is required");
-    ws.settings.uCount = args.valueOr("--u-count", "1");
-    applySettingOptions(ws, args);
-
-    ws.mode = WorkMode::Fitting;
-    ws.table.toFitting();
-    ws.circuit.replay(*code);
-    if (!ws.circuitReady()) throw Error("A circuit of at least two elements is needed");
-    rebuildCircuitModel(ws);
-    // The rebuild falls back to one parameter for a bad count; the fit itself
-    // checks the count as typed.
-    ws.settings.uCount = args.valueOr("--u-count", "1");
-    applyTableOptions(ws, args);
+    applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
     ws.measured = spectrumOrThrow(file);
 }
 
@@ -173,14 +106,10 @@ void switchToFitting(Workspace& ws) {
 }
 
 void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& project, std::ostream& err) {
-    for (const char* option : {"--circuit", "--u-count"})
-        if (args.has(option))
-            throw UsageError(std::string(option) + " cannot be given with a project: its own circuit is fitted");
     applyProject(ws, project);
     restoreFragment(ws, project);
     if (ws.mode != WorkMode::Fitting) switchToFitting(ws);
-    applySettingOptions(ws, args);
-    applyTableOptions(ws, args);
+    applyProjectOverrides(ws, args);
     if (!findMinimiser(ws.settings.algorithm))
         err << "note: the project's algorithm \"" << ws.settings.algorithm << "\" is none of " << algorithmNames()
             << "; no minimiser runs and the initial values stand as the result\n";
@@ -226,10 +155,9 @@ std::string updatedProjectText(const Workspace& ws, const ProjectData& project, 
 }
 
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    Args args(argv,
-              {"--circuit", "--algorithm", "--weighting", "--init", "--upper", "--lower", "--fix", "--u-count", "--rez",
-               "--imz", "--seed", "--max-iterations", "-o"},
-              {"--json"});
+    std::set<std::string> optionNames = fitSetupOptions();
+    optionNames.insert("-o");
+    Args args(argv, optionNames, {"--json"});
     if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE or PROJECT");
     const InputFile file = readInputFile(args.positional().front());
     Workspace ws;
@@ -243,11 +171,7 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     } else {
         prepareDataFit(ws, args, file);
     }
-    if (auto seed = args.value("--seed")) {
-        auto n = parseInteger(*seed);
-        if (!n || *n < 0) throw UsageError("--seed needs a non-negative integer");
-        options.seed = static_cast<std::uint64_t>(*n);
-    }
+    options.seed = seedFromArgs(args);
     // Messages that do not end the fit ("Limits error", "Fitting is stopped by user") are
     // notes on standard error; the one that ends it makes the exit code 1.
     FitControl control(nullptr, nullptr, [&err](const std::string& text) { err << text << '\n'; });

@@ -11,11 +11,11 @@
 #include "command.h"
 #include "files/data_reader.h"
 #include "files/project_workspace.h"
-#include "fit_names.h"
+#include "fitting/fit_setup.h"
 #include "input_file.h"
 #include "iteration_report.h"
-#include "json_text.h"
 #include "support/constants.h"
+#include "text/json_text.h"
 #include "text/number_parse.h"
 #include "text/printable_text.h"
 #include "workspace/workspace.h"
@@ -32,7 +32,9 @@ const std::string kHelp = std::string(
     "  headed columns   a first line starting with \"f\", then \"f Z' Z''\" per line\n"
     "  ZPLOT2 ASCII     a comment block with \"Data Points:\" and \"End Comments\"\n"
     "  EXPLAIN          the ZCURVE table of a Gamry file\n"
-    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1.\n\n"
+    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1;\n"
+    "a file that ends before the points it announces loads the points it holds and\n"
+    "says so on standard error.\n\n"
     "For a project file it prints, as \"Open Project\" would restore them, the point\n"
     "counts, the circuit code, the settings (mode, algorithm, weighting, iteration\n"
     "limits, simulation range, user-defined element), the parameter table and the\n"
@@ -90,6 +92,7 @@ int printDataFile(std::ostream& out, std::ostream& err, const InputFile& file, b
         err << kInvalidDataFile << ": " << r.failure << '\n';
         return kExitFailure;
     }
+    if (!r.note.empty()) err << r.note << '\n';
     const std::string layout = dfr ? ".dfr import" : layoutEntry(r.layout).name;
     if (json) {
         out << "{\"layout\": " << jsonString(layout) << ", \"points\": " << r.spectrum.size()
@@ -175,7 +178,7 @@ void printProject(std::ostream& out, const ProjectData& d, const ParameterTable&
     out << "circuit: " << (d.circuitCode.empty() ? std::string("none") : printableText(d.circuitCode)) << '\n'
         << "mode: " << modeName(d.mode) << '\n'
         << "algorithm: " << printableText(d.algorithm) << '\n'
-        << "weighting: " << weightingName(d.weighting) << '\n';
+        << "weighting: " << (d.weighting == 0 ? "none" : weightingName(d.weighting)) << '\n';
     for (const auto& [caption, text] : settingsOf(d)) out << caption << ": " << printableText(*text) << '\n';
     out << '\n';
     printTable(out, table);

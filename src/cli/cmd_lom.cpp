@@ -42,7 +42,7 @@ int runLomCommand(const std::vector<std::string>& argv, std::ostream& out, std::
     Args args(argv, {"--increment", "--chart", "-o"}, {});
     const LomChart chart = chartOf(args);
     const MeasuredSpectrum spectrum = loadAnalysisInput(args, "lom");
-    const auto increment = parseReal(args.valueOr("--increment", kDefaultLomIncrementText));
+    const auto increment = parseLomIncrement(args.valueOr("--increment", kDefaultLomIncrementText));
     if (!increment) throw Error(kInvalidIncrementMessage);
     emitResult(args, out, lomSaveData(runLom(spectrum, *increment), chart));
     return kExitOk;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "json_text.h"
+#include "text/json_text.h"
 #include "text/number_parse.h"
 #include "text/split.h"
 

@@ -35,7 +35,8 @@ private:
 
 // Standard error for messages: every byte that is not printable text is shown
 // escaped (\x01), so a message quoting a file or an argument never sends control
-// characters to the terminal. Line ends are kept. A line is written when it ends.
+// characters to the terminal. Line ends are kept. A line is written when it ends or
+// the stream is flushed (a progress line redrawn after "\r").
 class EscapingLineBuffer : public std::streambuf {
 public:
     explicit EscapingLineBuffer(int fd) : fd_(fd) {}

@@ -41,6 +41,16 @@ TEST(QuorvInfo, InvalidDataFileExitsWithOne)
 
 using QuorvFiles = TempFolderTest;
 
+TEST_F(QuorvFiles, SaysOnStandardErrorWhenAFileHoldsFewerPointsThanItAnnounces)
+{
+    const std::string file = path("short.txt");
+    writeTextFile(file, "3\n100 50 1000\n120 30 10\n");
+    CliResult r = runQuorv({"info", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "layout: spectrum file\npoints: 2\nfrequency range: 10 Hz to 1000 Hz\n");
+    EXPECT_EQ(r.err, "The file announces 3 points but holds only 2; the 2 points it holds were loaded.\n");
+}
+
 TEST_F(QuorvFiles, ConvertWritesTheSpectrumFileLayout)
 {
     const std::string out = path("converted.txt");

@@ -37,6 +37,9 @@ const CommandCase kStandardOutputCases[] = {
     {"Subtract", {"subtract", example(), "--element", "R", "--values", "5"}},
     {"Multiply", {"multiply", example(), "--by", "2"}},
     {"Normalize", {"normalize", example()}},
+    {"Drt", {"drt", example()}},
+    {"Library", {"library"}},
+    {"Batch", {"batch", "--circuit", kVoigtCode, example(), example()}},
 };
 
 class QuorvFullOutput : public testing::TestWithParam<CommandCase> {};
@@ -75,6 +78,11 @@ const WriteCase kWriteCases[] = {
     {"Convert", {"convert", example()}, false},
     {"FitFittedSpectrum", {"fit", example(), "--circuit", kVoigtCode}, true},
     {"FitProject", {"fit", sourcePath("tests/fixtures/voigt_rc_fitting.qvp")}, true},
+    {"Drt", {"drt", example()}, true},
+    {"Batch",
+     {"batch", "--circuit", kVoigtCode, "--init", "3e-5,30,30", example(), example(), example(), example(), example(),
+      example(), example(), example(), example(), example()},
+     true},
 };
 
 class QuorvFailedWrite : public QuorvOutput, public testing::WithParamInterface<WriteCase> {};

@@ -52,8 +52,8 @@ std::string escape(std::string_view text, bool keepLineEnds)
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        if (keepLineEnds && text[i] == '\n') {
-            out += '\n';
+        if (keepLineEnds && (text[i] == '\n' || text[i] == '\r')) {
+            out += text[i];
             ++i;
             continue;
         }

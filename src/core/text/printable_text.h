@@ -13,7 +13,8 @@ namespace quorv {
 // backslash, so the result of a printable text is that text again.
 std::string printableText(std::string_view text);
 
-// The same for a message of several lines: the line ends ("\n") are kept.
+// The same for messages of several lines: the line ends ("\n" and "\r", which a
+// progress line uses to start over) are kept.
 std::string printableLines(std::string_view text);
 
 }  // namespace quorv

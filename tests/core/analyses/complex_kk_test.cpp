@@ -71,7 +71,7 @@ TEST(ComplexKk, CatchesADriftTheSeparateFitsAbsorb) {
     const double still = largest(runComplexKk(stationary).deltaRe, runComplexKk(stationary).deltaIm);
     const ComplexKkResult moving = runComplexKk(drifting);
     EXPECT_GE(largest(moving.deltaRe, moving.deltaIm), 3.0 * still);
-    const LinearKkResult separate = runLinearKk(drifting, 0.5);
+    const LinearKkResult separate = runLinearKk(drifting, ExactDecimal::of("0.5"));
     EXPECT_LT(largest(separate.deltaRe, separate.deltaIm), largest(moving.deltaRe, moving.deltaIm));
 }
 

@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, PrintableText, testing::ValuesIn(kCases),
 
 TEST(PrintableLines, KeepsLineEndsOnly)
 {
-    EXPECT_EQ(printableLines("first\x01\nsecond\r\n"), "first\\x01\nsecond\\x0D\n");
+    EXPECT_EQ(printableLines("first\x01\nsecond\r\n\t"), "first\\x01\nsecond\r\n\\x09");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "json_text.h"
+#include "text/json_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "text/printable_text.h"
 
-namespace quorv::cli {
+namespace quorv {
 namespace {
 
 void appendEscaped(std::string& out, std::string_view printable)
@@ -32,7 +32,7 @@ std::string jsonString(std::string_view text)
         runStart = i + 1;
         if (end) break;
         char buffer[8];
-        std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+        std::snprintf(buffer, sizeof buffer, "\\u%04x", static_cast<unsigned>(c));
         out += buffer;
     }
     return out + "\"";
@@ -46,4 +46,4 @@ std::string jsonNumber(double value)
     return std::string(buffer, end);
 }
 
-}  // namespace quorv::cli
+}  // namespace quorv
