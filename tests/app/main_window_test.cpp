@@ -206,8 +206,7 @@ private slots:
         limited.rlim_cur = 100;
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
-        dialogs->files.push_back(file);
-        child<QAction>("saveSpectrumAction")->trigger();
+        triggerWithFile("saveSpectrumAction", file);
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, previousHandler);
 
