@@ -122,7 +122,6 @@ private:
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
-    bool writeTextFile(const QString& path, const std::string& text, bool append = false);
     void finishDataLoad(bool measuredChanged);
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
@@ -130,7 +129,6 @@ private:
     // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
     // or -Z'' values are all equal, else automatic scaling to the curves left.
     void applyAxisRule();
-    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
     void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
