@@ -30,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include "board_widget.h"
+#include "fitting/minimiser.h"
+#include "fitting/weighting.h"
 #include "displayed_text.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
@@ -311,8 +313,9 @@ QWidget* MainWindow::createFittingPage()
     auto* al = new QVBoxLayout(algorithmGroup_);
     algorithm_ = new QComboBox(algorithmGroup_);
     algorithm_->setObjectName("algorithmBox");
-    algorithm_->addItems({"NM Simp", "Powell", "LevMarq", "Newton"});
-    algorithm_->setCurrentText("LevMarq");
+    for (const MinimiserEntry& entry : minimiserTable())
+        if (entry.inSelector) algorithm_->addItem(QString::fromUtf8(entry.algorithm.data(), entry.algorithm.size()));
+    algorithm_->setCurrentText(QString::fromStdString(kDefaultSettings.algorithm));
     algorithm_->setToolTip("Select the minimisation algorithm");
     connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { algorithmChanged(); });
     al->addWidget(algorithm_);
@@ -334,9 +337,8 @@ QWidget* MainWindow::createFittingPage()
     functionGroup_->setObjectName("weightingGroup");
     auto* fl = new QVBoxLayout(functionGroup_);
     const char* names[] = {"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"};
-    const char* captions[] = {"Unweighted", "Amplitude", "Parametric", "Customized"};
     for (int i = 0; i < 4; ++i) {
-        weighting_[i] = new QRadioButton(captions[i], functionGroup_);
+        weighting_[i] = new QRadioButton(weightingEntry(i + 1).caption, functionGroup_);
         weighting_[i]->setObjectName(names[i]);
         fl->addWidget(weighting_[i]);
     }
@@ -500,6 +502,7 @@ void MainWindow::registerCommands()
                              "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
                              "aboutAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool", "libraryTool"})
         availability_.markUnavailable(name);
+    availability_.checkRegistered();
 }
 
 void MainWindow::initialiseWorkspace()
@@ -599,7 +602,7 @@ void MainWindow::setAlgorithmText(const QString& text)
     algorithm_->setCurrentText(text);
     algorithm_->setEditable(false);
     if (algorithm_->currentText() != text) {
-        // Texts outside the list ("PAM", "LBFG") are kept as an extra item.
+        // Texts outside the list (algorithms only a project names) are kept as an extra item.
         algorithm_->addItem(text);
         algorithm_->setCurrentText(text);
     }

@@ -174,8 +174,7 @@ void MainWindow::switchToFitting()
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
     settingsPages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
-    if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
-        availability_.set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
+    availability_.fittingPageShown(context());
 }
 
 }  // namespace quorv::app

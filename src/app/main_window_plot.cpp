@@ -115,11 +115,7 @@ void MainWindow::clearMeasuredCurve()
     for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
-                       "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction",
-                       "saveSpectrumAction"},
-                      false);
-    if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);
+    availability_.measuredCurveDeleted(ws_.simulatedPresent());
     simulationMode_->setChecked(true);
     if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
@@ -133,7 +129,7 @@ void MainWindow::clearFittedCurve()
     for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
+    availability_.fittedCurveDeleted();
 }
 
 void MainWindow::clearSimulatedCurve()
@@ -143,7 +139,7 @@ void MainWindow::clearSimulatedCurve()
     chart_->clear(Series::Simulated);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"saveSimulatedSpectrumAction"}, false);
+    availability_.simulatedCurveDeleted();
 }
 
 }  // namespace quorv::app
