@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -180,6 +181,8 @@ struct Failure {
     int exitCode;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvAnalysesFailure : public QuorvAnalyses, public testing::WithParamInterface<Failure> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -35,6 +36,8 @@ struct AlgorithmCase {
     std::vector<std::string> extra;
     const char* iterationLinePrefix;
 };
+
+void PrintTo(const AlgorithmCase& c, std::ostream* os) { *os << c.name; }
 
 class QuorvFitAlgorithm : public ::testing::TestWithParam<AlgorithmCase> {};
 

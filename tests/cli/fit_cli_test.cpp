@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -107,6 +108,8 @@ struct Failure {
     int exitCode;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvFitFailure : public ::testing::TestWithParam<Failure> {};
 
