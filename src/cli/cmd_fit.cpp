@@ -10,6 +10,7 @@
 #include "command.h"
 #include "files/data_reader.h"
 #include "files/data_writer.h"
+#include "spectrum_input.h"
 #include "fitting/fit_driver.h"
 #include "fitting/minimiser.h"
 #include "text/number_parse.h"
@@ -23,7 +24,7 @@ const char* const kHelp =
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED]\n\n"
+    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
     "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
@@ -40,7 +41,8 @@ const char* const kHelp =
     "  --seed N           seed of the random start of the simplex-based algorithms\n"
     "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
     "  --json             print one JSON object instead of the table\n"
-    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n\n"
+    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n"
+    "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
     "Example:\n"
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
     "            --init 10,100,100,1e-5,0.8\n";
@@ -86,7 +88,7 @@ void applyFixes(Workspace& ws, const Args& args) {
     }
 }
 
-void prepare(Workspace& ws, const Args& args) {
+void prepare(Workspace& ws, const Args& args, std::ostream& err) {
     if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE");
     auto code = args.value("--circuit");
     if (!code) throw UsageError("--circuit is required");
@@ -115,7 +117,7 @@ void prepare(Workspace& ws, const Args& args) {
     applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
     applyColumn(ws, args, "--init", ParameterTable::kResultColumn);
     applyFixes(ws, args);
-    ws.measured = loadSpectrumOrThrow(args.positional().front());
+    ws.measured = readSpectrumArgument(args, args.positional().front(), err);
 }
 
 std::string label(const ParameterTable& table, int row) {
@@ -186,9 +188,9 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     Args args(argv,
               {"--circuit", "--algorithm", "--weighting", "--init", "--upper", "--lower", "--fix", "--u-count", "--rez",
                "--imz", "--seed", "--max-iterations", "-o"},
-              {"--json"});
+              {"--json", kImportFlag});
     Workspace ws;
-    prepare(ws, args);
+    prepare(ws, args, err);
 
     FitDriverOptions options;
     if (auto seed = args.value("--seed")) {
