@@ -15,7 +15,7 @@ struct ImportedSpectrum {
     std::string format;                  // "Gamry .DTA", "delimited text", ...
     MeasuredSpectrum spectrum;
     std::vector<std::string> notes;
-    std::vector<std::string> columnNames;             // "" for a table without a header
+    std::vector<std::string> columnNames;             // UTF-8; "" for a table without a header
     std::vector<std::string> columnRoles;             // "f", "Z'", "-Z''", ... or "" when unused
     std::vector<std::vector<std::string>> firstRows;  // at most kPreviewRows rows
 

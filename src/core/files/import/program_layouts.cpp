@@ -21,16 +21,10 @@ bool isCountLine(std::string_view line)
     return count && *count >= 0;
 }
 
-// A row of the spectrum file: three numbers, and whatever the writer of another
-// program may have added after them.
-bool isPointLine(std::string_view line)
-{
-    std::vector<std::string_view> fields = splitFields(line, FieldDelimiter::Blanks);
-    if (fields.size() < 3) return false;
-    for (std::size_t k = 0; k < 3; ++k)
-        if (!parseField(fields[k], '.')) return false;
-    return true;
-}
+// A row of the spectrum file: three values and whatever another writer may have
+// added after them. Whether they are numbers is for the reader to say, naming the
+// line.
+bool isPointLine(std::string_view line) { return splitFields(line, FieldDelimiter::Blanks).size() >= 3; }
 
 std::string shortNumber(double x)
 {

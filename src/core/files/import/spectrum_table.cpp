@@ -228,7 +228,8 @@ void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, 
                     std::to_string(lastLine));
     result.spectrum = std::move(s);
     result.notes.insert(result.notes.end(), notes.begin(), notes.end());
-    result.columnNames = c.names;
+    result.columnNames.clear();
+    for (const std::string& name : c.names) result.columnNames.push_back(displayText(name, 40));
     result.columnRoles.assign(c.columnCount, "");
     auto role = [&](const std::optional<Column>& column) {
         if (column) result.columnRoles[column->index] = quantitySymbol(column->meaning.quantity, column->meaning.sign);
