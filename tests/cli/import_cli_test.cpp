@@ -12,15 +12,6 @@ namespace quorv::test {
 namespace {
 
 std::string fixture(const std::string& name) { return sourcePath("tests/fixtures/import/" + name); }
-std::string peer(const std::string& name) { return std::string(QUORV_PEERS_DIR) + "/" + name; }
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 TEST(QuorvImport, WritesTheSpectrumFileLayoutWithNotesOnStandardError)
 {
@@ -112,14 +103,6 @@ TEST(QuorvInfoImport, AbortedGamryRunKeepsItsMeasuredPoints)
               std::string::npos)
         << r.err;
     EXPECT_EQ(runQuorv({"info", "--import", "--dfr", peer("impedancepy_exampleDataGamryABORT.DTA")}).exitCode, 2);
-}
-
-double field(const std::string& line, int column)
-{
-    std::istringstream in(line);
-    std::string item;
-    for (int i = 0; i <= column; ++i) in >> item;
-    return std::stod(item);
 }
 
 // The R-RC dummy cells of the ZPlot files fitted as R1 + (R2 || C1). Expected values
