@@ -15,12 +15,14 @@
 #include "evaluation/evaluator.h"
 #include "fitting/circuit_objective.h"
 #include "fitting/minimiser.h"
+#include "counting_objective.h"
 #include "support/constants.h"
 #include "workspace/workspace.h"
 
 namespace {
 
 using namespace quorv;
+using quorv::testing::CountingObjective;
 
 const char* const kCode = "R*0-P-1-1*1-R-2-2*2-W-1-3*";
 const std::vector<double> kValues{10, 100, 50, 2e-5, 0.85};       // rows R1, R2, Aw1, P1, n1
@@ -32,33 +34,6 @@ struct BenchCase {
 };
 const BenchCase kCases[] = {{"NM Simp", false}, {"NM Simp", true}, {"Powell", false}, {"Newton", false},
                             {"PAM", false},     {"LBFG", false},   {"LevMarq", false}};
-
-// Counts the scalar and residual evaluations of the objective it forwards to.
-class CountingObjective : public FitObjective {
-public:
-    explicit CountingObjective(FitObjective& inner) : inner_(inner) {}
-    std::size_t parameterCount() const override { return inner_.parameterCount(); }
-    std::size_t pointCount() const override { return inner_.pointCount(); }
-    std::span<double> current() override { return inner_.current(); }
-    std::span<double> trial() override { return inner_.trial(); }
-    std::span<const double> upperLimits() const override { return inner_.upperLimits(); }
-    std::span<const double> lowerLimits() const override { return inner_.lowerLimits(); }
-    void evaluate(VectorSelector which, double& sum) override
-    {
-        ++evaluations;
-        inner_.evaluate(which, sum);
-    }
-    void evaluateResiduals(std::span<double> terms) override
-    {
-        ++evaluations;
-        inner_.evaluateResiduals(terms);
-    }
-    bool formulaError() const override { return inner_.formulaError(); }
-    long evaluations = 0;
-
-private:
-    FitObjective& inner_;
-};
 
 struct Problem {
     Workspace ws;

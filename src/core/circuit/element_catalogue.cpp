@@ -9,14 +9,14 @@ constexpr ParameterSpec kCapacitor[] = {{"C", "0.00002", "0.0005", "0", "0.00000
 constexpr ParameterSpec kResistor[] = {{"R", "1000", "1000000", "0", "10000"}};
 constexpr ParameterSpec kWarburg[] = {{"Aw", "5000", "10000000", "0", "10000"}};
 constexpr ParameterSpec kConstantPhase[] = {{"P", "0.00002", "0.0005", "0", "0.000002"},
-                                            {"n", "1", "1", "0", "0.8"}};
+                                            {"n", "1", "1", "0", "0.8", false}};
 constexpr ParameterSpec kInductor[] = {{"L", "0.00001", "0.00001", "0", "0.000001"}};
 constexpr ParameterSpec kWarburgShort[] = {{"Wsr", "5000", "10000000", "0", "10000"},
                                            {"Wsc", "10", "10", "0", "0.5"}};
 constexpr ParameterSpec kWarburgOpen[] = {{"Wor", "5000", "10000000", "0", "10000"},
                                           {"Woc", "10", "10", "0", "0.5"}};
 constexpr ParameterSpec kGerischer[] = {{"Yg", "1", "1", "0", "0.5"}, {"Kg", "0.25", "0.25", "0", "0.1"}};
-constexpr ParameterSpec kUserDefined[] = {{"UP", "1", "1", "0", "0.5"}};
+constexpr ParameterSpec kUserDefined[] = {{"UP", "1", "1", "0", "0.5", false}};
 
 const std::array<ElementSpec, kKindCount> kCatalogue = {{
     {ElementKind::C, 'C', "capacitor", "C", "C - Capasitor", kCapacitor, plain::capacitor, guarded::capacitor},
@@ -57,6 +57,19 @@ size_t parameterCount(const ElementCounts& counts, size_t uCount)
     for (const ElementSpec& spec : kCatalogue)
         total += counts[static_cast<size_t>(spec.kind)] * parametersPerElement(spec.kind, uCount);
     return total;
+}
+
+std::vector<const ParameterSpec*> parameterRows(const ElementCounts& counts, size_t uCount)
+{
+    std::vector<const ParameterSpec*> rows;
+    for (const ElementSpec& spec : kCatalogue) {
+        const size_t elements = counts[static_cast<size_t>(spec.kind)];
+        const size_t perElement = parametersPerElement(spec.kind, uCount);
+        for (size_t e = 0; e < elements; ++e)
+            for (size_t k = 0; k < perElement; ++k)
+                rows.push_back(spec.kind == ElementKind::U ? &spec.parameters[0] : &spec.parameters[k]);
+    }
+    return rows;
 }
 
 size_t elementCount(const ElementCounts& counts)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 #include <string>
 
 #include "circuit/impedance.h"
@@ -28,6 +29,10 @@ struct ParameterSpec {
     const char* upper;
     const char* lower;
     const char* initial;
+    // A magnitude that may span decades (a resistance, capacitance, coefficient, time
+    // or rate constant), as opposed to an exponent or a formula's free parameter. The
+    // default fitter varies magnitudes on a logarithmic scale.
+    bool magnitude = true;
 };
 
 // Impedance of one element from its parameters at an angular frequency.
@@ -53,6 +58,9 @@ size_t parametersPerElement(ElementKind kind, size_t uCount);
 
 // P = nC + nR + nW + 2nP + nL + 2nD + 2nA + 2nG + nU*k.
 size_t parameterCount(const ElementCounts& counts, size_t uCount);
+
+// The parameter rows of a circuit with these element counts, in table order.
+std::vector<const ParameterSpec*> parameterRows(const ElementCounts& counts, size_t uCount);
 
 // Total number of elements.
 size_t elementCount(const ElementCounts& counts);

@@ -19,25 +19,15 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
       trial_(plan.parameterCount) {
     upper_.resize(current_.size(), 0.0);
     lower_.resize(current_.size(), 0.0);
-    for (std::size_t i = 0; i < current_.size(); ++i) {
-        upperBand_.push_back(upper_[i] + 0.01 * upper_[i]);
-        lowerBand_.push_back(lower_[i] - 0.01 * lower_[i]);
-    }
     divisors_.reserve(measured.size());
+    scales_.reserve(measured.size());
     points_.reserve(measured.size());
     for (std::size_t j = 0; j < measured.size(); ++j) {
         divisors_.push_back(pointDivisors(mode, measured.re[j], measured.negIm[j]));
+        scales_.push_back(deviationScales(mode, divisors_.back(), weight(j)));
         points_.push_back(FrequencyPoint::at(measured.omega[j], j));
     }
     evaluator_.reservePoints(measured.size());
-}
-
-bool CircuitObjective::outsideBand() const {
-    for (std::size_t i = 0; i < current_.size(); ++i) {
-        const double p = current_[i];
-        if (p > upperBand_[i] || p < lowerBand_[i]) return true;
-    }
-    return false;
 }
 
 void CircuitObjective::evaluate(VectorSelector which, double& sum) {
@@ -67,22 +57,18 @@ void CircuitObjective::evaluate(VectorSelector which, double& sum) {
     sum = static_cast<double>(s);
 }
 
-void CircuitObjective::evaluateResiduals(std::span<double> terms) {
+void CircuitObjective::evaluateResiduals(std::span<double> residuals) {
     if (formulaError_) return;
-    const double penalty = mode_ == Weighting::Unweighted ? kPenaltyUnweighted : kPenaltyWeighted;
     for (std::size_t j = 0; j < measured_.size(); ++j) {
         const std::optional<Impedance> z = evaluator_.evaluate(current_, points_[j]);
         if (!z) {
             formulaError_ = true;
             return;
         }
-        // The guards may have just changed the vector, so the band is tested per point.
-        if (outsideBand()) {
-            terms[j] = penalty;
-            continue;
-        }
-        const long double t = pointTerm(mode_, divisors_[j], measured_.re[j], measured_.negIm[j], z->re, z->x);
-        terms[j] = static_cast<double>(mode_ == Weighting::Customized ? t * weight(j) : t);
+        const long double a = static_cast<long double>(measured_.re[j]) - z->re;
+        const long double b = static_cast<long double>(measured_.negIm[j]) - z->x;
+        residuals[2 * j] = static_cast<double>(a * scales_[j].re);
+        residuals[2 * j + 1] = static_cast<double>(b * scales_[j].im);
     }
 }
 

@@ -16,17 +16,14 @@ namespace quorv {
 // The objective of the fit: the circuit evaluated with the guarded evaluator at every
 // measured frequency against the measured spectrum.
 //   Scalar form:   S = sum over points of t_j (mode 4: t_j times the point weight w_j).
-//   Residual form: entry j = t_j, or the penalty (1e150 unweighted, 1e100 otherwise) in
-//                  every entry when the current vector leaves its limits by more than the
-//                  1 % band: p_i > U_i + 0.01 U_i or p_i < L_i - 0.01 L_i.
+//   Residual form: for every point j the two signed weighted deviations
+//                  (R_j - r_j) s_re,j and (X_j - x_j) s_im,j (see deviationScales),
+//                  whose squares sum to S: a least-squares method on them minimises S.
 // Points that the mode cannot weight (a zero divisor) contribute 0; see pointUsable.
 // Nothing is allocated per evaluation. The plan, the user element, the spectrum and the
 // weights must outlive the objective.
 class CircuitObjective : public FitObjective {
 public:
-    static constexpr double kPenaltyUnweighted = 1e150;
-    static constexpr double kPenaltyWeighted = 1e100;
-
     // weights: the customized point weights; a point without one counts with weight 1.
     CircuitObjective(const EvaluationPlan& plan, const UserElement* user,
                      const MeasuredSpectrum& measured, Weighting mode,
@@ -35,18 +32,16 @@ public:
 
     std::size_t parameterCount() const override { return current_.size(); }
     std::size_t pointCount() const override { return measured_.size(); }
+    std::size_t residualCount() const override { return 2 * measured_.size(); }
     std::span<double> current() override { return current_; }
     std::span<double> trial() override { return trial_; }
     std::span<const double> upperLimits() const override { return upper_; }
     std::span<const double> lowerLimits() const override { return lower_; }
 
     void evaluate(VectorSelector which, double& sum) override;
-    void evaluateResiduals(std::span<double> terms) override;
+    void evaluateResiduals(std::span<double> residuals) override;
     bool formulaError() const override { return formulaError_; }
     void clearFormulaError() { formulaError_ = false; }
-
-    // Whether the current vector lies outside its limits by more than the 1 % band.
-    bool outsideBand() const;
 
 private:
     double weight(std::size_t j) const { return j < weights_.size() ? weights_[j] : 1.0; }
@@ -56,10 +51,9 @@ private:
     Weighting mode_;
     std::span<const double> weights_;
     std::vector<double> upper_, lower_;
-    // U + 0.01 U and L - 0.01 L, formed once: the residual form tests them per point.
-    std::vector<double> upperBand_, lowerBand_;
     std::vector<double> current_, trial_;
     std::vector<PointDivisors> divisors_;  // per measured point, formed once
+    std::vector<DeviationScales> scales_;  // per measured point, formed once
     std::vector<FrequencyPoint> points_;   // per measured point: omega, its root and its number
     bool formulaError_ = false;
 };

@@ -5,13 +5,13 @@
 
 namespace quorv {
 
-// The plain Euclidean norm, the square root of the sum of squares. Unlike MINPACK's
-// enorm it does not rescale against overflow or underflow: the minimiser's results
-// depend on the plain form (a penalty residual of 1e150 squares to 1e300).
+// The Euclidean norm, summed in extended precision: squares of residuals up to about
+// 1e2466 neither overflow nor lose the small terms beside a large one, which MINPACK's
+// enorm achieves by rescaling.
 inline double euclideanNorm(std::span<const double> v) {
-    double sum = 0.0;
-    for (double x : v) sum += x * x;
-    return std::sqrt(sum);
+    long double sum = 0.0L;
+    for (double x : v) sum += static_cast<long double>(x) * x;
+    return static_cast<double>(std::sqrt(sum));
 }
 
 }  // namespace quorv

@@ -6,6 +6,7 @@
 
 #include "evaluation/evaluator.h"
 #include "fitting/circuit_objective.h"
+#include "fitting/free_parameters.h"
 #include "fitting/parameter_errors.h"
 #include "formula/formula_preprocess.h"
 #include "formula/user_element.h"
@@ -60,15 +61,31 @@ std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode) {
 // row that is not a number.
 struct InitialValues {
     std::vector<double> values;
+    std::vector<double> typed;  // as typed, before the zero replacement
     std::optional<int> badRow;
 };
 
 InitialValues readInitialValues(const ParameterTable& table) {
     ParameterTable::ColumnReading column = table.readColumn(ParameterTable::kResultColumn);
-    InitialValues initial{std::move(column.values), column.badRow};
+    InitialValues initial{column.values, std::move(column.values), column.badRow};
     for (double& v : initial.values)
         if (v == 0.0) v = 1e-8;
     return initial;
+}
+
+// The bounded least-squares fit starts inside the limits: the first free row whose typed
+// initial value lies outside them is named instead of being moved silently.
+std::optional<std::string> startOutsideLimits(const ParameterTable& table, const std::vector<double>& typed,
+                                              const FreeParameterObjective& objective) {
+    const std::span<const std::size_t> rows = objective.freeIndices();
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        const std::size_t i = rows[k];
+        const double v = i < typed.size() ? typed[i] : 0.0;
+        if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k]))
+            return "Initial value of " + table.cell(static_cast<int>(i + 1), ParameterTable::kParameterColumn) +
+                   " is outside its limits";
+    }
+    return std::nullopt;
 }
 
 // The previous values: each cell as a real (an exact 0 becomes 1e-14) in the table's
@@ -141,14 +158,29 @@ FitOutcome FitDriver::fitModel() {
     if (algorithm != "NM Simp" && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
     std::vector<double> x(P, 0.0);
     std::copy(initial.values.begin(), initial.values.end(), x.begin());
-    if (algorithm != "NM Simp") std::copy(x.begin(), x.end(), objective.current().begin());
     record_.previousValues = previousValues(ws_.table);
 
-    // Dispatch; a text without a runner leaves the initial values as the result.
+    // The minimisers see the free parameters only; fixed rows keep their values exactly.
+    FreeParameterObjective freeObjective(objective);
+    if (algorithm == "LevMarq") {
+        if (std::optional<std::string> outside = startOutsideLimits(ws_.table, initial.typed, freeObjective))
+            return end(FitEnd::Message, *outside);
+    }
+    freeObjective.expand(freeObjective.freeOf(x), x);  // fixed rows at their limits
+    std::vector<double> freeX = freeObjective.freeOf(x);
+    if (algorithm != "NM Simp") std::copy(freeX.begin(), freeX.end(), freeObjective.current().begin());
+
+    // Dispatch; a text without a runner leaves the initial values as the result, and so
+    // does a table without a free parameter.
     MinimiserResult minimiser;
-    if (const MinimiserEntry* entry = findMinimiser(algorithm)) {
-        MinimiserRun run{objective, control_, settings.minimiser};
-        minimiser = entry->run(run, x);
+    const MinimiserEntry* entry = findMinimiser(algorithm);
+    if (entry && !freeX.empty()) {
+        MinimiserRun run{freeObjective, control_, settings.minimiser};
+        const std::vector<const ParameterSpec*> rows = parameterRows(ws_.circuit.counts(), settings.uCount);
+        for (std::size_t i : freeObjective.freeIndices())
+            run.settings.magnitudes.push_back(i < rows.size() && rows[i]->magnitude);
+        minimiser = entry->run(run, freeX);
+        freeObjective.expand(freeX, x);
     }
     ws_.formulaError = objective.formulaError();
     if (ws_.formulaError) return end(FitEnd::FormulaError, kFormulaErrorMessage);

@@ -3,12 +3,16 @@
 #include <string>
 
 #include "fitting/levenberg_marquardt.h"
+#include "fitting/logarithmic_variables.h"
 #include "fitting/residual_jacobian.h"
 
 namespace quorv {
 namespace {
 
 constexpr int kRoundIterations = 250;
+constexpr double kGradientTolerance = 1e-10;
+constexpr double kReductionTolerance = 1e-15;
+constexpr double kStepTolerance = 1e-10;
 // A round that used at least this many outer iterations is followed by another.
 constexpr int kAnotherRound = 249;
 
@@ -24,7 +28,14 @@ MinimiserResult runLevenbergMarquardt(MinimiserRun& run, std::span<double> x) {
     FitControl& control = run.control;
     int iterations = 0;
     ResidualJacobian problem(objective, control, iterations);
-    const LevenbergMarquardtSettings settings{1e-9, 1e-5, 1e-14, kRoundIterations};
+    // Tolerances tight enough that the fit ends at the least-squares optimum to about
+    // 1e-9 of each value (the reduction and step tests, or no reduction left to make).
+    const LevenbergMarquardtSettings settings{kGradientTolerance, kReductionTolerance, kStepTolerance,
+                                              kRoundIterations};
+    LogarithmicVariables variables(problem, objective.lowerLimits(), objective.upperLimits(), x,
+                                   run.settings.magnitudes);
+    const LevenbergMarquardtBounds bounds{variables.lowerBounds(), variables.upperBounds()};
+    std::vector<double> y = variables.toVariables(x);
 
     MinimiserResult result;
     int rounds = 0;
@@ -34,7 +45,8 @@ MinimiserResult runLevenbergMarquardt(MinimiserRun& run, std::span<double> x) {
         showRoundProgress(control, rounds);
         iterations = 0;
         ++rounds;
-        result.info = levenbergMarquardt(problem, objective.pointCount(), x, settings);
+        result.info = levenbergMarquardt(variables, objective.residualCount(), y, settings, bounds);
+        variables.toParameters(y, x);
         if (objective.formulaError()) break;
     } while (iterations >= kAnotherRound && !control.stopRequested());
     if (!objective.formulaError()) control.setProgress(95);

@@ -36,8 +36,11 @@ public:
 
     // P, the number of parameters (the length of every parameter vector and limit vector).
     virtual std::size_t parameterCount() const = 0;
-    // N, the number of measured points (the length of the residual form's output).
+    // N, the number of measured points.
     virtual std::size_t pointCount() const = 0;
+    // The length of the residual form's output (the circuit objective: 2 N, a real and an
+    // imaginary deviation per point).
+    virtual std::size_t residualCount() const = 0;
 
     // The two parameter vectors, owned by the objective. A minimiser writes its point here
     // before it evaluates; the evaluation may write back into the vector (a guard turns a
@@ -53,11 +56,11 @@ public:
     // While the formula error flag is set it returns at once and leaves sum untouched.
     virtual void evaluate(VectorSelector which, double& sum) = 0;
 
-    // Residual form (Levenberg-Marquardt only): terms[j] := the term of point j for the
-    // current vector, or the penalty value in every entry when the current vector leaves
-    // its limits by more than the 1 % band. terms has pointCount() entries. While the
-    // formula error flag is set it returns at once and leaves terms untouched.
-    virtual void evaluateResiduals(std::span<double> terms) = 0;
+    // Residual form (Levenberg-Marquardt only): residuals := signed weighted deviations of
+    // the current vector whose squares sum to the scalar form, so that a least-squares
+    // method minimises the objective itself. residuals has residualCount() entries. While
+    // the formula error flag is set it returns at once and leaves residuals untouched.
+    virtual void evaluateResiduals(std::span<double> residuals) = 0;
 
     // The formula error flag: set when the user-defined element's formulas failed during
     // an evaluation. Every minimiser tests it after its evaluations and abandons its run.
@@ -110,6 +113,9 @@ struct MinimiserSettings {
     // Seed of the random generator of "NM Simp", "Powell", "Newton" (their simplex polish)
     // and "PAM"; none means a seed from the clock. Fixed by tests and `quorv fit --seed N`.
     std::optional<std::uint64_t> seed;
+    // Per parameter the minimiser sees: a magnitude that spans decades, which "LevMarq"
+    // varies on a logarithmic scale. Empty: none.
+    std::vector<bool> magnitudes;
 };
 
 // Everything a runner gets besides its start point.

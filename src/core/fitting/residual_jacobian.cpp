@@ -1,51 +1,55 @@
 #include "fitting/residual_jacobian.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quorv {
+namespace {
+
+const double kRootEpsilon = std::sqrt(2.220446049250313e-16);
+
+}  // namespace
 
 ResidualJacobian::ResidualJacobian(FitObjective& objective, FitControl& control, int& iterations)
     : objective_(objective),
       control_(control),
       iterations_(iterations),
       point_(objective.parameterCount()),
-      terms_(objective.pointCount()),
-      fMinus1_(objective.pointCount()),
-      fMinus2_(objective.pointCount()),
-      fPlus1_(objective.pointCount()),
-      fPlus2_(objective.pointCount()) {}
+      shifted_(objective.residualCount()) {}
 
 bool ResidualJacobian::evaluateAt(std::span<const double> point, std::span<double> f) {
     std::span<double> current = objective_.current();
     std::copy(point.begin(), point.end(), current.begin());
-    objective_.evaluateResiduals(terms_);
-    if (objective_.formulaError()) return false;
-    std::copy(terms_.begin(), terms_.end(), f.begin());
-    return true;
+    objective_.evaluateResiduals(f);
+    return !objective_.formulaError();
 }
 
 bool ResidualJacobian::residuals(std::span<const double> x, std::span<double> fvec) {
-    return evaluateAt(x, fvec);
+    // Through a copy, so that a formula error leaves fvec as it was.
+    if (!evaluateAt(x, shifted_)) return false;
+    std::copy(shifted_.begin(), shifted_.end(), fvec.begin());
+    return true;
 }
 
-bool ResidualJacobian::jacobian(std::span<const double> x, ColumnMatrix& fjac) {
+double ResidualJacobian::differenceStep(std::size_t i, double xi) const {
+    const double upper = objective_.upperLimits()[i], lower = objective_.lowerLimits()[i];
+    double scale = std::fabs(xi);
+    if (scale == 0.0) scale = std::max(std::fabs(upper), std::fabs(lower));
+    if (scale == 0.0 || !std::isfinite(scale)) scale = 1.0;
+    const double h = kRootEpsilon * scale;
+    // Inside the box where it can be: backward when the forward point would leave it.
+    return xi + h > upper && xi - h >= lower ? -h : h;
+}
+
+bool ResidualJacobian::jacobian(std::span<const double> x, std::span<const double> fvec, ColumnMatrix& fjac) {
     std::copy(x.begin(), x.end(), point_.begin());
     for (std::size_t i = 0; i < point_.size(); ++i) {
         const double remembered = point_[i];
-        const double h = differenceStep(remembered);
-        // Each abscissa follows from the previous one: -h, -h, +3h, +h.
-        point_[i] += -h;
-        if (!evaluateAt(point_, fMinus1_)) return false;
-        point_[i] += -h;
-        evaluateAt(point_, fMinus2_);
-        point_[i] += 3.0 * h;
-        evaluateAt(point_, fPlus1_);
-        point_[i] += h;
-        evaluateAt(point_, fPlus2_);
-        if (objective_.formulaError()) return false;
+        point_[i] = remembered + differenceStep(i, remembered);
+        const double h = point_[i] - remembered;  // the step as represented
+        if (!evaluateAt(point_, shifted_)) return false;
         std::span<double> column = fjac.column(i);
-        for (std::size_t j = 0; j < column.size(); ++j)
-            column[j] = (fMinus2_[j] - 8.0 * fMinus1_[j] + 8.0 * fPlus1_[j] - fPlus2_[j]) / (12.0 * h);
+        for (std::size_t j = 0; j < column.size(); ++j) column[j] = (shifted_[j] - fvec[j]) / h;
         point_[i] = remembered;
     }
     return true;

@@ -1,5 +1,8 @@
 #include "fitting/weighting.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace quorv {
 
 bool validWeighting(int mode) { return mode >= 1 && mode <= 4; }
@@ -22,6 +25,24 @@ bool pointUsable(Weighting mode, double R, double X) {
 PointDivisors pointDivisors(Weighting mode, double R, double X) {
     const long double r2 = static_cast<long double>(R) * R, x2 = static_cast<long double>(X) * X;
     return {r2, x2, x2 + r2, pointUsable(mode, R, X)};
+}
+
+DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double weight) {
+    if (!d.usable) return {};
+    switch (mode) {
+    case Weighting::Unweighted:
+        return {1.0L, 1.0L};
+    case Weighting::Parametric:
+        return {1.0L / std::sqrt(d.r2), 1.0L / std::sqrt(d.x2)};
+    case Weighting::Amplitude:
+        break;
+    case Weighting::Customized: {
+        const long double s = std::sqrt(static_cast<long double>(std::max(weight, 0.0)) / d.modulus2);
+        return {s, s};
+    }
+    }
+    const long double s = 1.0L / std::sqrt(d.modulus2);
+    return {s, s};
 }
 
 long double pointTerm(Weighting mode, double R, double X, double r, double x) {

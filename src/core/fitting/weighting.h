@@ -35,6 +35,15 @@ struct PointDivisors {
 };
 PointDivisors pointDivisors(Weighting mode, double R, double X);
 
+// The factors of the signed deviations a = R - r and b = X - x whose squares are the
+// mode's term times the point weight w: (a s_re)^2 + (b s_im)^2 = t w. Zero for a point
+// that is not usable; w counts only in the customized mode.
+struct DeviationScales {
+    long double re = 0.0L;
+    long double im = 0.0L;
+};
+DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double weight);
+
 // pointTerm with the divisors formed beforehand; the same value to the last bit.
 // Inline: it runs once per point of every objective evaluation.
 inline long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "evaluation/evaluation_plan.h"
+#include "evaluation/evaluator.h"
 #include "fit_fixtures.h"
 
 namespace quorv {
@@ -54,6 +55,19 @@ TEST(CircuitObjective, PerfectCircuitGivesZeroAndScalingActsAsWeightingSays) {
     }
 }
 
+std::vector<double> residualsAt(CircuitObjective& objective, std::span<const double> p) {
+    std::copy(p.begin(), p.end(), objective.current().begin());
+    std::vector<double> r(objective.residualCount(), -7.0);
+    objective.evaluateResiduals(r);
+    return r;
+}
+
+double sumOfSquares(const std::vector<double>& r) {
+    long double s = 0.0L;
+    for (double v : r) s += static_cast<long double>(v) * v;
+    return static_cast<double>(s);
+}
+
 TEST(CircuitObjective, CustomizedWithUnitWeightsIsExactlyAmplitudeAndWeightsScaleTerms) {
     Fixture f;
     const std::vector<double> off = {2e-5, 12.0, 80.0};
@@ -66,67 +80,55 @@ TEST(CircuitObjective, CustomizedWithUnitWeightsIsExactlyAmplitudeAndWeightsScal
 
     std::vector<double> weights = ones;
     weights[3] = 0.0;
-    weights[5] = 2.5;
+    weights[5] = 2.25;
     CircuitObjective weighted = make(f, Weighting::Customized, weights);
-    std::vector<double> plain(f.measured.size()), terms(f.measured.size());
-    std::copy(off.begin(), off.end(), amplitude.current().begin());
-    amplitude.evaluateResiduals(plain);
-    std::copy(off.begin(), off.end(), weighted.current().begin());
-    weighted.evaluateResiduals(terms);
-    EXPECT_EQ(terms[3], 0.0);
-    EXPECT_DOUBLE_EQ(terms[5], 2.5 * plain[5]);
-    EXPECT_EQ(terms[4], plain[4]);
+    const std::vector<double> plain = residualsAt(amplitude, off), scaled = residualsAt(weighted, off);
+    // Residuals 2j and 2j + 1 belong to point j; a weight w scales both by sqrt(w).
+    EXPECT_EQ(scaled[6], 0.0);
+    EXPECT_EQ(scaled[7], 0.0);
+    EXPECT_DOUBLE_EQ(scaled[10], 1.5 * plain[10]);
+    EXPECT_DOUBLE_EQ(scaled[11], 1.5 * plain[11]);
+    EXPECT_EQ(scaled[8], plain[8]);
 }
 
-// The 1 % band: p > U + 0.01 U or p < L - 0.01 L puts the penalty into every entry.
-struct BandCase {
-    const char* name;
-    Weighting mode;
-    std::size_t row;
-    double value;  // the value of that row, limits upper {1, 1e6, 1e6}, lower {0, 5, 0}
-    double expected;  // the penalty, or 0 for the plain terms
-};
-
-class ResidualBand : public ::testing::TestWithParam<BandCase> {};
-
-TEST_P(ResidualBand, PenaltyOnlyBeyondTheBand) {
-    const BandCase& c = GetParam();
+// The residual form is the signed weighted deviations of each point's real and imaginary
+// part, whose squares sum to the scalar form in every mode: a least-squares method on them
+// minimises the objective itself.
+TEST(CircuitObjective, ResidualSquaresSumToTheScalarForm) {
     Fixture f;
-    CircuitObjective objective = make(f, c.mode, {}, {1.0, 1e6, 1e6}, {0.0, 5.0, 0.0});
-    std::vector<double> p = kValues;
-    p[1] = 50.0;  // away from the perfect fit, so the plain terms are not 0
-    p[c.row] = c.value;
-    std::copy(p.begin(), p.end(), objective.current().begin());
-    std::vector<double> terms(f.measured.size(), -7.0);
-    objective.evaluateResiduals(terms);
-    for (double t : terms) {
-        if (c.expected != 0.0) {
-            EXPECT_EQ(t, c.expected);
-        } else {
-            EXPECT_GT(t, 0.0);
-            EXPECT_LT(t, 1e50);
-        }
+    const std::vector<double> off = {2e-5, 12.0, 80.0};
+    std::vector<double> weights(f.measured.size(), 1.0);
+    weights[2] = 4.0;
+    for (Weighting mode : {Weighting::Unweighted, Weighting::Amplitude, Weighting::Parametric, Weighting::Customized}) {
+        CircuitObjective objective = make(f, mode, weights);
+        ASSERT_EQ(objective.residualCount(), 2 * f.measured.size());
+        const std::vector<double> r = residualsAt(objective, off);
+        EXPECT_NEAR(sumOfSquares(r), scalar(objective, off), 1e-13 * scalar(objective, off))
+            << static_cast<int>(mode);
     }
+    // Signs and weights of point 0 by hand: (R - r) / |Z| and (X - x) / |Z| for amplitude,
+    // (R - r) / |R| and (X - x) / |X| for parametric.
+    PlainEvaluator evaluator(f.plan);
+    const Impedance z = *evaluator.evaluate(off, f.measured.omega[0]);
+    const double R = f.measured.re[0], X = f.measured.negIm[0];
+    CircuitObjective amplitude = make(f, Weighting::Amplitude), parametric = make(f, Weighting::Parametric);
+    const std::vector<double> a = residualsAt(amplitude, off), p = residualsAt(parametric, off);
+    EXPECT_NEAR(a[0], (R - z.re) / std::hypot(R, X), 1e-14);
+    EXPECT_NEAR(a[1], (X - z.x) / std::hypot(R, X), 1e-14);
+    EXPECT_NEAR(p[0], (R - z.re) / std::fabs(R), 1e-14);
+    EXPECT_NEAR(p[1], (X - z.x) / std::fabs(X), 1e-14);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResidualBand,
-    ::testing::Values(BandCase{"HalfPercentAboveUpper", Weighting::Unweighted, 2, 1.005e6, 0.0},
-                      BandCase{"TwoPercentAboveUpperUnweighted", Weighting::Unweighted, 2, 1.02e6, 1e150},
-                      BandCase{"TwoPercentAboveUpperAmplitude", Weighting::Amplitude, 2, 1.02e6, 1e100},
-                      BandCase{"TwoPercentAboveUpperParametric", Weighting::Parametric, 2, 1.02e6, 1e100},
-                      BandCase{"TwoPercentAboveUpperCustomized", Weighting::Customized, 2, 1.02e6, 1e100},
-                      BandCase{"HalfPercentBelowLower", Weighting::Amplitude, 1, 4.975, 0.0},
-                      BandCase{"TwoPercentBelowLower", Weighting::Amplitude, 1, 4.9, 1e100}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CircuitObjective, ResidualFormLeavesTheScalarOutputAlone) {
+// Limits are the minimiser's business: the residual form evaluates any vector as it is.
+TEST(CircuitObjective, ResidualFormIgnoresTheLimitsAndLeavesTheScalarOutputAlone) {
     Fixture f;
-    CircuitObjective objective = make(f, Weighting::Amplitude);
-    std::vector<double> terms(f.measured.size());
-    std::copy(kValues.begin(), kValues.end(), objective.current().begin());
-    objective.evaluateResiduals(terms);
-    for (double t : terms) EXPECT_NEAR(t, 0.0, 1e-25);
+    CircuitObjective objective = make(f, Weighting::Amplitude, {}, {1.0, 1e6, 1e6}, {0.0, 5.0, 0.0});
+    for (double t : residualsAt(objective, kValues)) EXPECT_NEAR(t, 0.0, 1e-13);
+    std::vector<double> outside = kValues;
+    outside[2] = 2e6;  // twice the upper limit
+    const std::vector<double> r = residualsAt(objective, outside);
+    EXPECT_NEAR(sumOfSquares(r), scalar(objective, outside), 1e-12);
+    for (double t : r) EXPECT_LT(std::fabs(t), 1e50);  // no penalty values
 }
 
 // Points with a zero divisor are skipped, so the sums stay finite.
@@ -147,9 +149,9 @@ TEST(CircuitObjective, ZeroDivisorPointsAreSkipped) {
         CircuitObjective objective = make(z, mode);
         const double s = scalar(objective, off);
         EXPECT_TRUE(std::isfinite(s)) << static_cast<int>(mode);
-        std::vector<double> terms(z.measured.size());
-        objective.evaluateResiduals(terms);
+        const std::vector<double> terms = residualsAt(objective, off);
         for (double t : terms) EXPECT_TRUE(std::isfinite(t));
+        EXPECT_EQ(terms[terms.size() - 2], 0.0);
         EXPECT_EQ(terms.back(), 0.0);
     }
     CircuitObjective amplitude = make(z, Weighting::Amplitude);
@@ -166,7 +168,7 @@ TEST(CircuitObjective, FormulaErrorLeavesTheOutputsUntouched) {
     CircuitObjective objective(plan, &failing, measured, Weighting::Amplitude, {}, {1e6, 1e6}, {0, 0});
     objective.current()[0] = 10.0;
     objective.current()[1] = 5.0;
-    std::vector<double> terms(measured.size(), -3.0);
+    std::vector<double> terms(objective.residualCount(), -3.0);
     objective.evaluateResiduals(terms);
     EXPECT_TRUE(objective.formulaError());
 

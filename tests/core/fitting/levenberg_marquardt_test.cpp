@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
         f_(x, fvec);
         return true;
     }
-    bool jacobian(std::span<const double> x, ColumnMatrix& fjac) override {
+    bool jacobian(std::span<const double> x, std::span<const double>, ColumnMatrix& fjac) override {
         j_(x, fjac);
         return true;
     }
@@ -203,12 +204,12 @@ TEST(LevenbergMarquardt, StopAndIterationLimitLeaveTheLastAcceptedPoint) {
     EXPECT_EQ(x, (std::vector<double>{-1.2, 1.0}));
 }
 
-// A Jacobian that overflows (as a difference quotient across the penalty band can) ends
-// the run instead of retrying NaN steps for ever; x stays finite.
+// A Jacobian that is not finite (an overflowing difference quotient) ends the run instead
+// of retrying NaN steps for ever; x stays finite.
 TEST(LevenbergMarquardt, NonFiniteJacobianEndsTheRun) {
     AnalyticProblem problem(rosenbrock, [](std::span<const double>, ColumnMatrix& J) {
-        J(0, 0) = 1e200;
-        J(1, 0) = 1e200;
+        J(0, 0) = std::numeric_limits<double>::infinity();
+        J(1, 0) = 1.0;
         J(0, 1) = 1.0;
         J(1, 1) = 0.0;
     });

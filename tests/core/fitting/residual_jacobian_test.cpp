@@ -13,57 +13,63 @@ namespace {
 
 using testing::FunctionObjective;
 
-// Quartic terms, for which the five-point quotient is exact up to rounding.
-void quartic(std::span<const double> x, std::span<double> out) {
+// Quadratic terms with an analytic Jacobian.
+void quadratic(std::span<const double> x, std::span<double> out) {
     for (std::size_t j = 0; j < out.size(); ++j) {
         const double c = static_cast<double>(j + 1);
-        out[j] = c * std::pow(x[0], 4) + x[1] * x[1] * x[1] - c * x[0] * x[1];
+        out[j] = c * x[0] * x[0] + x[1] - c * x[0] * x[1];
     }
 }
 
-TEST(ResidualJacobian, FivePointQuotientIsExactForQuartics) {
-    FunctionObjective objective(2, 3, quartic);
+// One evaluation per parameter (f(x) is the minimiser's own vector), each quotient
+// accurate to about the square root of the machine precision.
+TEST(ResidualJacobian, ForwardQuotientCostsOneEvaluationPerParameter) {
+    FunctionObjective objective(2, 3, quadratic);
     FitControl control;
     int iterations = 0;
     ResidualJacobian problem(objective, control, iterations);
     const std::vector<double> x = {1.7, -0.6};
+    std::vector<double> fvec(3);
+    quadratic(x, fvec);
     ColumnMatrix fjac(3, 2);
-    ASSERT_TRUE(problem.jacobian(x, fjac));
+    ASSERT_TRUE(problem.jacobian(x, fvec, fjac));
     for (std::size_t j = 0; j < 3; ++j) {
         const double c = static_cast<double>(j + 1);
-        EXPECT_NEAR(fjac(j, 0), 4 * c * std::pow(x[0], 3) - c * x[1], 1e-7);
-        EXPECT_NEAR(fjac(j, 1), 3 * x[1] * x[1] - c * x[0], 1e-7);
+        EXPECT_NEAR(fjac(j, 0), 2 * c * x[0] - c * x[1], 1e-6);
+        EXPECT_NEAR(fjac(j, 1), 1.0 - c * x[0], 1e-6);
     }
-    EXPECT_EQ(objective.evaluations, 8);  // 4 n
+    EXPECT_EQ(objective.evaluations, 2);
 }
 
-// The abscissae of parameter i: x - h, x - 2h, x + h, x + 2h, each formed from the
-// previous one; h = 1e-4 x, or 1e-8 at exactly 0; the value is restored exactly.
-TEST(ResidualJacobian, StepRuleAndAbscissaOrder) {
-    FunctionObjective objective(2, 2, quartic);
+// h = sqrt(eps) |x|; at exactly 0 sqrt(eps) times the larger limit; backward where the
+// forward point would leave the box; every value restored exactly.
+TEST(ResidualJacobian, StepRuleStaysInsideTheLimits) {
+    FunctionObjective objective(3, 3, quadratic);
+    objective.setLimits({0.0, -2.0, 0.0}, {4.0, 3.0, 2.0});
     FitControl control;
     int iterations = 0;
     ResidualJacobian problem(objective, control, iterations);
-    const std::vector<double> x = {0.0, 3.0};
-    ColumnMatrix fjac(2, 2);
-    ASSERT_TRUE(problem.jacobian(x, fjac));
-    ASSERT_EQ(objective.evaluated.size(), 8u);
-    const double h0 = 1e-8;
-    EXPECT_EQ(objective.evaluated[0][0], -h0);
-    EXPECT_EQ(objective.evaluated[1][0], -h0 - h0);
-    EXPECT_EQ(objective.evaluated[2][0], -h0 - h0 + 3 * h0);
-    EXPECT_EQ(objective.evaluated[3][0], -h0 - h0 + 3 * h0 + h0);
-    for (int k = 0; k < 4; ++k) EXPECT_EQ(objective.evaluated[k][1], 3.0);
-    const double h1 = 1e-4 * 3.0;
-    EXPECT_EQ(objective.evaluated[4][0], 0.0);  // restored
-    EXPECT_EQ(objective.evaluated[4][1], 3.0 - h1);
-    EXPECT_EQ(objective.evaluated[7][1], 3.0 - h1 - h1 + 3 * h1 + h1);
-    EXPECT_EQ(ResidualJacobian::differenceStep(0.0), 1e-8);
-    EXPECT_EQ(ResidualJacobian::differenceStep(-2.0), -2e-4);
+    const double root = std::sqrt(2.220446049250313e-16);
+    EXPECT_EQ(problem.differenceStep(0, 0.0), root * 4.0);
+    EXPECT_EQ(problem.differenceStep(1, 0.0), root * 3.0);
+    EXPECT_EQ(problem.differenceStep(0, 2.0), root * 2.0);
+    EXPECT_EQ(problem.differenceStep(2, 2.0), -root * 2.0);  // at the upper limit
+    EXPECT_EQ(problem.differenceStep(1, -1.5), root * 1.5);
+
+    const std::vector<double> x = {0.0, 3.0, 1.0};
+    std::vector<double> fvec(3);
+    quadratic(x, fvec);
+    ColumnMatrix fjac(3, 3);
+    ASSERT_TRUE(problem.jacobian(x, fvec, fjac));
+    ASSERT_EQ(objective.evaluated.size(), 3u);
+    EXPECT_GT(objective.evaluated[0][0], 0.0);
+    EXPECT_LT(objective.evaluated[1][1], 3.0);  // backward from the upper limit
+    EXPECT_EQ(objective.evaluated[1][0], 0.0);  // restored
+    EXPECT_EQ(objective.evaluated[2][1], 3.0);
 }
 
 TEST(ResidualJacobian, FormulaErrorAbandonsAndKeepsTheOutput) {
-    FunctionObjective objective(2, 2, quartic);
+    FunctionObjective objective(2, 2, quadratic);
     objective.failAfter = 0;
     FitControl control;
     int iterations = 0;
@@ -73,7 +79,7 @@ TEST(ResidualJacobian, FormulaErrorAbandonsAndKeepsTheOutput) {
     EXPECT_FALSE(problem.residuals(x, fvec));
     EXPECT_EQ(fvec, (std::vector<double>{5.0, 6.0}));
     ColumnMatrix fjac(2, 2);
-    EXPECT_FALSE(problem.jacobian(x, fjac));
+    EXPECT_FALSE(problem.jacobian(x, fvec, fjac));
     EXPECT_TRUE(problem.stopRequested());
 }
 
@@ -120,7 +126,7 @@ TEST(LevenbergMarquardtRounds, FormulaErrorEndsWithoutAnotherRound) {
     FunctionObjective objective(1, 1, [](std::span<const double> x, std::span<double> out) {
         out[0] = x[0] * x[0] * x[0];
     });
-    objective.failAfter = 20;
+    objective.failAfter = 11;
     FitControl control;
     MinimiserRun run{objective, control, {}};
     std::vector<double> x = {1.0};

@@ -26,6 +26,7 @@ public:
 
     std::size_t parameterCount() const override { return current_.size(); }
     std::size_t pointCount() const override { return points_; }
+    std::size_t residualCount() const override { return points_; }
     std::span<double> current() override { return current_; }
     std::span<double> trial() override { return trial_; }
     std::span<const double> upperLimits() const override { return upper_; }

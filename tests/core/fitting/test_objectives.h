@@ -9,8 +9,8 @@
 
 namespace quorv::testing {
 
-// A FitObjective over a plain function of the parameters: terms(x) gives the N per-point
-// terms; the scalar form sums them. It records every vector the residual form evaluates,
+// A FitObjective over a plain function of the parameters: terms(x) gives N residuals;
+// the scalar form sums them (tests of the residual form use it as a residual function). It records every vector the residual form evaluates,
 // and can raise the formula error flag after a given number of evaluations.
 class FunctionObjective : public FitObjective {
 public:
@@ -22,6 +22,7 @@ public:
 
     std::size_t parameterCount() const override { return current_.size(); }
     std::size_t pointCount() const override { return points_; }
+    std::size_t residualCount() const override { return points_; }
     std::span<double> current() override { return current_; }
     std::span<double> trial() override { return trial_; }
     std::span<const double> upperLimits() const override { return upper_; }
@@ -40,6 +41,11 @@ public:
         terms_(current_, out);
     }
     bool formulaError() const override { return formulaError_; }
+
+    void setLimits(std::vector<double> lower, std::vector<double> upper) {
+        lower_ = std::move(lower);
+        upper_ = std::move(upper);
+    }
 
     std::vector<std::vector<double>> evaluated;  // the vectors the residual form saw
     int evaluations = 0;
