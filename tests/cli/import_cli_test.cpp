@@ -105,11 +105,10 @@ TEST(QuorvInfoImport, AbortedGamryRunKeepsItsMeasuredPoints)
     EXPECT_EQ(runQuorv({"info", "--import", "--dfr", peer("impedancepy_exampleDataGamryABORT.DTA")}).exitCode, 2);
 }
 
-// The R-RC dummy cells of the ZPlot files fitted as R1 + (R2 || C1). Expected values
-// from the peer folder's README (impedance.py's fits of the same files, three
-// significant digits). The unweighted complex sum is the objective those fits
-// minimise; Powell is used because the Levenberg-Marquardt runner, at the time of
-// writing, ends above that sum's minimum (on Circuit1 at r^2 0.060 instead of 0.054).
+// The R-RC dummy cells of the ZPlot files fitted as R1 + (R2 || C1) by the default
+// minimiser. Expected values from the peer folder's README (impedance.py's fits of
+// the same files, two or three significant digits), whose objective is the
+// unweighted complex sum.
 struct DummyCellCase {
     const char* file;
     const char* init;
@@ -123,8 +122,7 @@ TEST_P(FitsDummyCell, ToTheQuotedValuesWithinOnePercent)
     const DummyCellCase& c = GetParam();
     if (!std::filesystem::exists(peer(c.file))) GTEST_SKIP() << "peer data file absent: " << peer(c.file);
     CliResult r = runQuorv({"fit", peer(c.file), "--import", "--circuit", "R*0-R-1-1*1-C-2-2*", "--init", c.init,
-                            "--upper", "1e-3,1e5,1e5", "--lower", "1e-12,0.1,0.1", "--algorithm", "Powell",
-                            "--weighting", "unweighted"});
+                            "--upper", "1e-3,1e5,1e5", "--lower", "1e-12,0.1,0.1", "--weighting", "unweighted"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> l = lines(r.out);
     ASSERT_GE(l.size(), 4u) << r.out;
