@@ -40,8 +40,10 @@ int runImport(const std::vector<std::string>& argv, std::ostream& out, std::ostr
     ImportedSpectrum imported = importSpectrumFile(args.positional().front());
     printImportNotes(err, imported);
     std::string text = measuredSpectrumText(imported.spectrum);
-    if (auto target = args.value("-o")) writeTextFile(*target, text);
-    else out << text;
+    if (auto target = args.value("-o"))
+        writeTextFile(*target, text);
+    else
+        out << text;
     return kExitOk;
 }
 

@@ -18,7 +18,8 @@ TEST(QuorvImport, WritesTheSpectrumFileLayoutWithNotesOnStandardError)
     CliResult r = runQuorv({"import", fixture("semicolon_kohm.csv")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // 1 kHz, 0.0124705 kOhm, -Z'' 0.0155223 kOhm: in ohms and hertz, Z' -Z'' f.
-    EXPECT_EQ(r.out.substr(0, 3 + 73), "4\r\n 1.24705000000000E+0001  1.55223000000000E+0001  1.00000000000000E+0003\r\n");
+    EXPECT_EQ(r.out.substr(0, 3 + 73),
+              "4\r\n 1.24705000000000E+0001  1.55223000000000E+0001  1.00000000000000E+0003\r\n");
     const std::vector<std::string> notes = lines(r.err);
     ASSERT_GE(notes.size(), 3u) << r.err;
     EXPECT_EQ(notes[0], "imported 4 points as delimited text");

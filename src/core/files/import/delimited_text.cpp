@@ -59,14 +59,16 @@ std::vector<std::string_view> splitAtWideGaps(std::string_view header)
     while (i < header.size()) {
         while (i < header.size() && (header[i] == ' ' || header[i] == '\t')) ++i;
         std::size_t start = i;
-        while (i < header.size() && header[i] != '\t' && !(header[i] == ' ' && i + 1 < header.size() && header[i + 1] == ' '))
+        while (i < header.size() && header[i] != '\t' &&
+               !(header[i] == ' ' && i + 1 < header.size() && header[i + 1] == ' '))
             ++i;
         if (i > start) names.push_back(trimBlanks(header.substr(start, i - start)));
     }
     return names;
 }
 
-std::vector<std::string_view> headerNames(std::string_view header, FieldDelimiter delimiter, std::size_t columnCount)
+std::vector<std::string_view> headerNames(std::string_view header, FieldDelimiter delimiter,
+                                          std::size_t columnCount)
 {
     std::vector<std::string_view> names = splitFields(header, delimiter);
     if (delimiter == FieldDelimiter::Blanks && names.size() != columnCount) {
@@ -88,13 +90,13 @@ void rejectBrokenRow(std::span<const std::string_view> names, const Dialect& d, 
                                          "\") is not a number"));
 }
 
-ColumnChoice columnsOf(const TextLine* header, const TextLine& firstRow, const Dialect& d, std::size_t columnCount,
-                       std::vector<std::string>& notes)
+ColumnChoice columnsOf(const TextLine* header, const TextLine& firstRow, const Dialect& d,
+                       std::size_t columnCount, std::vector<std::string>& notes)
 {
     if (!header) {
         if (columnCount != 3)
-            throw Error(atLine(firstRow.number, std::to_string(columnCount) +
-                                                    " values per row and no header: only three columns "
+            throw Error(atLine(firstRow.number, countOf(columnCount, "value") +
+                                                    " per row and no header: only three columns "
                                                     "(f, Z', Z'') are read without names"));
         notes.push_back("no header: the three columns are read as f, Z' and Z''");
         return columnsAt(3, 0, 1, 2, ColumnSign::Unknown);
@@ -102,8 +104,8 @@ ColumnChoice columnsOf(const TextLine* header, const TextLine& firstRow, const D
     std::vector<std::string_view> names = headerNames(header->text, d.delimiter, columnCount);
     if (names.size() != columnCount) {
         rejectBrokenRow(names, d, header->number);
-        throw Error(atLine(header->number, "the header names " + std::to_string(names.size()) +
-                                               " columns, the rows below hold " + std::to_string(columnCount)));
+        throw Error(atLine(header->number, "the header names " + countOf(names.size(), "column") +
+                                               ", the rows below hold " + std::to_string(columnCount)));
     }
     rejectBrokenRow(names, d, header->number);
     return chooseColumns(names, header->number);
@@ -123,10 +125,13 @@ ImportedSpectrum readDelimitedText(const ImportText& t)
     std::size_t comments = 0;
     for (const TextLine& line : t.lines) {
         if (isBlank(line.text)) continue;
-        if (isComment(line.text)) ++comments;
-        else content.push_back(line);
+        if (isComment(line.text))
+            ++comments;
+        else
+            content.push_back(line);
     }
-    if (content.empty()) throw NotATable(atLine(t.lines.empty() ? 1 : t.lines.size(), "the file holds no text"));
+    if (content.empty())
+        throw NotATable(atLine(t.lines.empty() ? 1 : t.lines.size(), "the file holds no text"));
     std::size_t numericRows = 0;
     const Dialect d = sniffDialect(content, numericRows);
     if (numericRows == 0)

@@ -12,7 +12,7 @@ namespace quorv {
 // the sign convention of the imaginary part, units converted). The table's column
 // names and first rows, as written, serve a preview.
 struct ImportedSpectrum {
-    std::string format;                  // "Gamry .DTA", "delimited text", ...
+    std::string format;  // "Gamry .DTA", "delimited text", ...
     MeasuredSpectrum spectrum;
     std::vector<std::string> notes;
     std::vector<std::string> columnNames;             // UTF-8; "" for a table without a header

@@ -39,7 +39,8 @@ void fillPreview(ImportedSpectrum& result)
     result.columnRoles = {"f", "Z'", "-Z''"};
     const MeasuredSpectrum& s = result.spectrum;
     for (std::size_t i = 0; i < s.size() && i < ImportedSpectrum::kPreviewRows; ++i)
-        result.firstRows.push_back({shortNumber(hertzFrequency(s.omega[i])), shortNumber(s.re[i]), shortNumber(s.negIm[i])});
+        result.firstRows.push_back(
+            {shortNumber(hertzFrequency(s.omega[i])), shortNumber(s.re[i]), shortNumber(s.negIm[i])});
 }
 
 }  // namespace

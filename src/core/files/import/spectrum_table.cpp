@@ -44,7 +44,8 @@ void noteColumn(ColumnChoice& c, const Column& column, std::span<const std::opti
     const ColumnMeaning& m = column.meaning;
     std::string label = columnLabel(c, column.index);
     if (!m.unitKnown)
-        c.notes.push_back(label + ": unit \"" + displayText(m.unit) + "\" is not converted, values taken as they are");
+        c.notes.push_back(label + ": unit \"" + displayText(m.unit) +
+                          "\" is not converted, values taken as they are");
     else if (m.quantity == ColumnQuantity::Phase && m.scale != 1.0L)
         c.notes.push_back(label + ": phase in radians");
     else if (m.scale != 1.0L)
@@ -72,7 +73,8 @@ void noteChoice(ColumnChoice& c, std::span<const std::optional<ColumnMeaning>> m
     if (c.imaginary)
         c.notes.push_back(c.imaginary->meaning.sign == ColumnSign::Negated
                               ? columnLabel(c, c.imaginary->index) + " holds -Z'' (its name says so)"
-                              : columnLabel(c, c.imaginary->index) + " holds Z'' with its natural sign (its name says so)");
+                              : columnLabel(c, c.imaginary->index) +
+                                    " holds Z'' with its natural sign (its name says so)");
     if (c.modulus) c.notes.push_back("Z' and Z'' computed from |Z| and the phase");
 }
 
@@ -83,25 +85,26 @@ long double valueAt(std::span<const std::string_view> fields, const Column& colu
                     std::size_t line)
 {
     auto v = parseField(fields[column.index], decimal);
-    if (!v) failAt(line, "value " + std::to_string(column.index + 1) + " (" + quotedName(fields[column.index]) +
-                             ") is not a number");
+    if (!v)
+        failAt(line, "value " + std::to_string(column.index + 1) + " (" + quotedName(fields[column.index]) +
+                         ") is not a number");
     long double scaled = *v * column.meaning.scale;
     if (!std::isfinite(static_cast<double>(scaled)))
         failAt(line, "value " + std::to_string(column.index + 1) + " is out of range");
     return scaled;
 }
 
-void checkRowValues(std::span<const std::string_view> fields, const ColumnChoice& c, char decimal, std::size_t line)
+void checkRowValues(std::span<const std::string_view> fields, const ColumnChoice& c, char decimal,
+                    std::size_t line)
 {
-    if (fields.size() < c.columnCount)
-        failAt(line, std::to_string(fields.size()) + " values where the table has " + std::to_string(c.columnCount) +
-                         " columns: a value is missing");
-    if (fields.size() > c.columnCount)
-        failAt(line, std::to_string(fields.size()) + " values where the table has " + std::to_string(c.columnCount) +
-                         " columns");
+    const std::string counts =
+        countOf(fields.size(), "value") + " where the table has " + countOf(c.columnCount, "column");
+    if (fields.size() < c.columnCount) failAt(line, counts + ": a value is missing");
+    if (fields.size() > c.columnCount) failAt(line, counts);
     for (std::size_t k = 0; k < fields.size(); ++k)
         if (!parseField(fields[k], decimal))
-            failAt(line, "value " + std::to_string(k + 1) + " (" + quotedName(fields[k]) + ") is not a number");
+            failAt(line,
+                   "value " + std::to_string(k + 1) + " (" + quotedName(fields[k]) + ") is not a number");
 }
 
 // Z' and the imaginary part as read (before any sign decision) of one row.
@@ -126,7 +129,8 @@ RowImpedance rowImpedance(std::span<const std::string_view> fields, const Column
 
 // Decides the sign of an imaginary column whose name does not say it: capacitive
 // spectra, the common case, have mostly negative Z''.
-bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c, std::vector<std::string>& notes)
+bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c,
+                           std::vector<std::string>& notes)
 {
     std::size_t positive = 0, negative = 0;
     for (double v : im) {
@@ -134,12 +138,15 @@ bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c,
         if (v < 0) ++negative;
     }
     std::string label = columnLabel(c, c.imaginary->index);
-    std::string counts = std::to_string(negative) + " of " + std::to_string(im.size()) + " values are negative";
+    std::string counts =
+        std::to_string(negative) + " of " + std::to_string(im.size()) + " values are negative";
     if (positive > negative) {
-        notes.push_back(label + " does not say its sign: " + counts + ", so it is read as -Z'' (positive for a capacitive spectrum)");
+        notes.push_back(label + " does not say its sign: " + counts +
+                        ", so it is read as -Z'' (positive for a capacitive spectrum)");
         return true;
     }
-    notes.push_back(label + " does not say its sign: " + counts + ", so it is read as Z'' (negative for a capacitive spectrum)");
+    notes.push_back(label + " does not say its sign: " + counts +
+                    ", so it is read as Z'' (negative for a capacitive spectrum)");
     return false;
 }
 
@@ -182,8 +189,8 @@ ColumnChoice chooseColumns(std::span<const std::string_view> names, std::size_t 
     return c;
 }
 
-ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real, std::size_t imaginary,
-                       ColumnSign imaginarySign)
+ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real,
+                       std::size_t imaginary, ColumnSign imaginarySign)
 {
     ColumnChoice c;
     c.frequency.index = frequency;
@@ -209,7 +216,8 @@ void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, 
         checkRowValues(fields, c, decimal, row.number);
         long double hertz = valueAt(fields, c.frequency, decimal, row.number);
         double omega = angularFrequency(static_cast<double>(hertz));
-        if (!(hertz > 0) || !std::isfinite(omega)) failAt(row.number, "the frequency is not a positive number of hertz");
+        if (!(hertz > 0) || !std::isfinite(omega))
+            failAt(row.number, "the frequency is not a positive number of hertz");
         RowImpedance z = rowImpedance(fields, c, decimal, row.number);
         s.omega.push_back(omega);
         s.re.push_back(static_cast<double>(z.re));
@@ -232,7 +240,9 @@ void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, 
     for (const std::string& name : c.names) result.columnNames.push_back(displayText(name, 40));
     result.columnRoles.assign(c.columnCount, "");
     auto role = [&](const std::optional<Column>& column) {
-        if (column) result.columnRoles[column->index] = quantitySymbol(column->meaning.quantity, column->meaning.sign);
+        if (column)
+            result.columnRoles[column->index] =
+                quantitySymbol(column->meaning.quantity, column->meaning.sign);
     };
     role(c.frequency);
     role(c.real);

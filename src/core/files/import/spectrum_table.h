@@ -22,7 +22,7 @@ struct ColumnChoice {
     };
     Column frequency;
     std::optional<Column> real, imaginary, modulus, phase;
-    std::size_t columnCount = 0;   // the number of values every row must hold
+    std::size_t columnCount = 0;     // the number of values every row must hold
     std::vector<std::string> names;  // as written, for notes and the preview
     std::vector<std::string> notes;  // which column is read as what, converted units
 };

@@ -47,7 +47,8 @@ std::vector<std::string_view> splitFields(std::string_view row, FieldDelimiter d
     std::size_t start = 0;
     while (true) {
         std::size_t at = row.find(separator, start);
-        fields.push_back(unquoted(row.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
+        fields.push_back(
+            unquoted(row.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start)));
         if (at == std::string_view::npos) break;
         start = at + 1;
     }

@@ -17,8 +17,8 @@ constexpr std::string_view kEndMarker = "End Comments";
 constexpr std::size_t kFrequencyColumn = 0, kRealColumn = 4, kImaginaryColumn = 5;
 
 struct CommentBlock {
-    std::size_t endAt = 0;        // index of "End Comments"
-    std::size_t namesAt = 0;      // index of the last line before it, 0 when none
+    std::size_t endAt = 0;    // index of "End Comments"
+    std::size_t namesAt = 0;  // index of the last line before it, 0 when none
     std::optional<long long> announcedRows;
 };
 
@@ -35,12 +35,14 @@ CommentBlock commentBlockOf(const ImportText& t)
         block.namesAt = i;
         std::size_t at = line.find(kCountMarker);
         if (at != std::string_view::npos)
-            if (auto n = parseInteger(trimBlanks(line.substr(at + kCountMarker.size())))) block.announcedRows = *n;
+            if (auto n = parseInteger(trimBlanks(line.substr(at + kCountMarker.size()))))
+                block.announcedRows = *n;
     }
     throw Error(atLine(t.lines.size(), "no \"End Comments\" line: the rows cannot be found"));
 }
 
-std::optional<ColumnChoice> namedColumns(const ImportText& t, const CommentBlock& block, std::size_t columnCount)
+std::optional<ColumnChoice> namedColumns(const ImportText& t, const CommentBlock& block,
+                                         std::size_t columnCount)
 {
     if (block.namesAt == 0) return std::nullopt;
     std::vector<std::string_view> names = splitFields(t.lines[block.namesAt].text, FieldDelimiter::Tab);
@@ -78,17 +80,21 @@ ImportedSpectrum readZplot(const ImportText& t)
     std::optional<ColumnChoice> columns = namedColumns(t, block, columnCount);
     if (!columns) {
         if (columnCount <= kImaginaryColumn)
-            throw Error(atLine(first->number, std::to_string(columnCount) +
-                                                  " values in a row without column names: ZPlot rows hold at least 6"));
-        columns = columnsAt(columnCount, kFrequencyColumn, kRealColumn, kImaginaryColumn, ColumnSign::Natural);
-        result.notes.push_back("no column names: f, Z' and Z'' read from columns 1, 5 and 6, as ZPlot writes them");
+            throw Error(
+                atLine(first->number, countOf(columnCount, "value") +
+                                          " in a row without column names: ZPlot rows hold at least 6"));
+        columns =
+            columnsAt(columnCount, kFrequencyColumn, kRealColumn, kImaginaryColumn, ColumnSign::Natural);
+        result.notes.push_back(
+            "no column names: f, Z' and Z'' read from columns 1, 5 and 6, as ZPlot writes them");
     }
     const char decimal = sniffDecimalSeparator(rows, delimiter);
     if (decimal == ',') result.notes.push_back("decimal commas read");
     readSpectrumRows(rows, delimiter, decimal, *columns, result);
     if (block.announcedRows && *block.announcedRows != static_cast<long long>(result.spectrum.size()))
-        result.notes.push_back("\"Data Points:\" announces " + std::to_string(*block.announcedRows) + " points, " +
-                               std::to_string(result.spectrum.size()) + " rows are present and read");
+        result.notes.push_back("\"Data Points:\" announces " + std::to_string(*block.announcedRows) +
+                               " points, " + std::to_string(result.spectrum.size()) +
+                               " rows are present and read");
     return result;
 }
 
