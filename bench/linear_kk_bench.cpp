@@ -30,7 +30,7 @@ void BM_LinearKk1000PointsRatio1(benchmark::State& state)
 {
     const quorv::MeasuredSpectrum s = twoArcSpectrum();
     for (auto _ : state) {
-        quorv::LinearKkResult r = quorv::runLinearKk(s, 1.0);
+        quorv::LinearKkResult r = quorv::runLinearKk(s, quorv::ExactDecimal::of("1"));
         if (r.deltaRe.size() != kPoints) state.SkipWithError("no residuals");
         benchmark::DoNotOptimize(r.deltaRe.data());
     }

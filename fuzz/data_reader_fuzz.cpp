@@ -21,7 +21,7 @@ void check(bool condition)
 void checkSpectrum(const quorv::DataReadResult& r)
 {
     if (!r.ok) {
-        check(!r.failure.empty() && r.spectrum.empty());
+        check(!r.failure.empty() && r.spectrum.empty() && r.note.empty());
         return;
     }
     const quorv::MeasuredSpectrum& s = r.spectrum;

@@ -3,17 +3,18 @@
 #include <fstream>
 #include <iomanip>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "args.h"
 #include "command.h"
+#include "fit_options.h"
 #include "files/data_reader.h"
 #include "files/data_writer.h"
-#include "spectrum_input.h"
 #include "fitting/fit_driver.h"
-#include "fitting/minimiser.h"
-#include "text/number_parse.h"
+#include "spectrum_input.h"
+#include "text/json_text.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -47,76 +48,9 @@ const char* const kHelp =
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
     "            --init 10,100,100,1e-5,0.8\n";
 
-int weightingNumber(const std::string& text) {
-    if (text == "unweighted") return 1;
-    if (text == "amplitude") return 2;
-    if (text == "parametric") return 3;
-    throw UsageError("--weighting must be unweighted, amplitude or parametric, not " + text);
-}
-
-const char* weightingName(int mode) {
-    static const char* const kNames[] = {"unweighted", "amplitude", "parametric", "customized"};
-    return kNames[mode - 1];
-}
-
-std::string algorithmNames() {
-    std::string names;
-    for (const MinimiserEntry& entry : minimiserTable()) names += (names.empty() ? "" : ", ") + std::string(entry.algorithm);
-    return names;
-}
-
-// Writes one column from a list option; the list must have one item per parameter row.
-void applyColumn(Workspace& ws, const Args& args, const std::string& option, int column) {
-    auto value = args.value(option);
-    if (!value) return;
-    std::vector<std::string> items = splitList(*value);
-    if (items.size() != ws.table.parameterCount())
-        throw UsageError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
-                         std::to_string(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) ws.table.setCell(static_cast<int>(i + 1), column, items[i]);
-}
-
-void applyFixes(Workspace& ws, const Args& args) {
-    auto value = args.value("--fix");
-    if (!value) return;
-    for (const std::string& item : splitList(*value)) {
-        auto row = parseInteger(item);
-        if (!row || *row < 1 || static_cast<size_t>(*row) > ws.table.parameterCount())
-            throw UsageError("--fix needs parameter rows 1 ... " + std::to_string(ws.table.parameterCount()) +
-                             ", not " + item);
-        ws.table.setFixed(static_cast<int>(*row), true);
-    }
-}
-
 void prepare(Workspace& ws, const Args& args, std::ostream& err) {
     if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE");
-    auto code = args.value("--circuit");
-    if (!code) throw UsageError("--circuit is required");
-    ws.settings.algorithm = args.valueOr("--algorithm", "LevMarq");
-    if (!findMinimiser(ws.settings.algorithm))
-        throw UsageError("unknown --algorithm " + ws.settings.algorithm + " (one of: " + algorithmNames() + ")");
-    ws.settings.weighting = weightingNumber(args.valueOr("--weighting", "amplitude"));
-    ws.settings.uCount = args.valueOr("--u-count", "1");
-    ws.settings.reFormula = args.valueOr("--rez", "P1");
-    ws.settings.negImFormula = args.valueOr("--imz", "0");
-    // "Max. iterations": the field the algorithm reads (the driver checks the text).
-    if (auto limit = args.value("--max-iterations")) {
-        ws.settings.maxIterations = *limit;
-        ws.settings.maxIterationsPowell = *limit;
-    }
-
-    ws.mode = WorkMode::Fitting;
-    ws.table.toFitting();
-    ws.circuit.replay(*code);
-    if (!ws.circuitReady()) throw Error("A circuit of at least two elements is needed");
-    rebuildCircuitModel(ws);
-    // The rebuild falls back to one parameter for a bad count; the fit itself
-    // checks the count as typed.
-    ws.settings.uCount = args.valueOr("--u-count", "1");
-    applyColumn(ws, args, "--upper", ParameterTable::kUpperColumn);
-    applyColumn(ws, args, "--lower", ParameterTable::kLowerColumn);
-    applyColumn(ws, args, "--init", ParameterTable::kResultColumn);
-    applyFixes(ws, args);
+    applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
     ws.measured = readSpectrumArgument(args, args.positional().front(), err);
 }
 
@@ -134,21 +68,6 @@ void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record)
     out << '\n';
     for (const std::string& line : record.statisticsLines) out << line << '\n';
     if (record.warning) out << kDeviationWarningLabel << ' ' << kDeviationWarningText << '\n';
-}
-
-std::string jsonString(const std::string& text) {
-    std::string s = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') s += '\\';
-        if (static_cast<unsigned char>(c) < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            s += buf;
-            continue;
-        }
-        s += c;
-    }
-    return s + "\"";
 }
 
 // JSON has no NaN or infinity: such a value is null.
@@ -185,24 +104,19 @@ void writeFitted(const std::string& path, const Workspace& ws) {
 }
 
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    Args args(argv,
-              {"--circuit", "--algorithm", "--weighting", "--init", "--upper", "--lower", "--fix", "--u-count", "--rez",
-               "--imz", "--seed", "--max-iterations", "-o"},
-              {"--json", kImportFlag});
+    std::set<std::string> options = fitSetupOptions();
+    options.insert("-o");
+    Args args(argv, options, {"--json", kImportFlag});
     Workspace ws;
     prepare(ws, args, err);
 
-    FitDriverOptions options;
-    if (auto seed = args.value("--seed")) {
-        auto n = parseInteger(*seed);
-        if (!n || *n < 0) throw UsageError("--seed needs a non-negative integer");
-        options.seed = static_cast<std::uint64_t>(*n);
-    }
+    FitDriverOptions driverOptions;
+    driverOptions.seed = seedFromArgs(args);
     // Messages that do not end the fit ("Limits error", "Fitting is stopped by user") are
     // notes on standard error; the one that ends it makes the exit code 1.
     FitControl control(nullptr, nullptr, [&err](const std::string& text) { err << text << '\n'; });
     FitRecord record;
-    const FitOutcome outcome = FitDriver(ws, control, record, options).fitModel();
+    const FitOutcome outcome = FitDriver(ws, control, record, driverOptions).fitModel();
     if (outcome.end != FitEnd::Completed) return kExitFailure;
 
     if (args.has("--json")) printJson(out, ws, record);

@@ -23,7 +23,9 @@ const char* const kHelp =
     "  headed columns   a first line starting with \"f\", then \"f Z' Z''\" per line\n"
     "  ZPLOT2 ASCII     a comment block with \"Data Points:\" and \"End Comments\"\n"
     "  EXPLAIN          the ZCURVE table of a Gamry file\n"
-    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1.\n\n"
+    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1;\n"
+    "a file that ends before the points it announces loads the points it holds and\n"
+    "says so on standard error.\n\n"
     "  --dfr      read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
     "  --import   read FILE through the instrument importers and print the format\n"
     "             found instead of the layout; the notes go to standard error\n\n"
@@ -59,6 +61,7 @@ int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         err << kInvalidDataFile << ": " << r.failure << '\n';
         return kExitFailure;
     }
+    if (!r.note.empty()) err << r.note << '\n';
     out << "layout: " << (args.has("--dfr") ? ".dfr import" : layoutEntry(r.layout).name) << '\n'
         << "points: " << r.spectrum.size() << '\n';
     printFrequencyRange(out, r.spectrum);

@@ -44,7 +44,7 @@ int runLomCommand(const std::vector<std::string>& argv, std::ostream& out, std::
     Args args(argv, {"--increment", "--chart", "-o"}, {kImportFlag});
     const LomChart chart = chartOf(args);
     const MeasuredSpectrum spectrum = loadAnalysisInput(args, "lom", err);
-    const auto increment = parseReal(args.valueOr("--increment", kDefaultLomIncrementText));
+    const auto increment = parseLomIncrement(args.valueOr("--increment", kDefaultLomIncrementText));
     if (!increment) throw Error(kInvalidIncrementMessage);
     emitResult(args, out, lomSaveData(runLom(spectrum, *increment), chart));
     return kExitOk;

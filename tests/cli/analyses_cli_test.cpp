@@ -16,24 +16,15 @@
 namespace quorv::test {
 namespace {
 
-std::vector<double> fieldsOf(const std::string& line)
-{
-    std::vector<double> v;
-    std::istringstream in(line);
-    double x;
-    while (in >> x) v.push_back(x);
-    return v;
-}
-
 // 10 Ohm in series with Voigt elements at the time constants the linear KK test
-// chooses at ratio 0.5 for these 31 points (all but the first, whose real-part
+// chooses at ratio 0.5 for these 31 points (all but the highest, whose real-part
 // column the series resistance takes), stored from high to low frequency.
 MeasuredSpectrum kkExactSpectrum()
 {
     MeasuredSpectrum s;
     const int n = 31;
     for (int i = 0; i < n; ++i) s.omega.push_back(angularFrequency(1e5 * std::pow(10.0, -6.0 * i / (n - 1))));
-    const auto wk = linearKkCharacteristicOmegas(s.omega.front(), s.omega.back(), linearKkTimeConstantCount(n, 0.5));
+    const auto wk = linearKkCharacteristicOmegas(s.omega.front(), s.omega.back(), linearKkTimeConstantCount(n, ExactDecimal::of("0.5")));
     for (double w : s.omega) {
         double re = 10.0, y = 0.0;
         for (size_t k = 1; k < wk.size(); ++k) {

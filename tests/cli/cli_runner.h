@@ -60,6 +60,16 @@ inline std::vector<std::string> lines(const std::string& text)
     return out;
 }
 
+// The numbers on one line of a command's output.
+inline std::vector<double> fieldsOf(const std::string& line)
+{
+    std::vector<double> v;
+    std::istringstream in(line);
+    double x;
+    while (in >> x) v.push_back(x);
+    return v;
+}
+
 inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
 
 // A file of the shared peer data beside the checkout.

@@ -32,6 +32,17 @@ TEST(QuorvInfo, InvalidDataFileExitsWithOne)
     EXPECT_EQ(runQuorv({"info"}).exitCode, 2);
 }
 
+TEST(QuorvInfo, SaysOnStandardErrorWhenAFileHoldsFewerPointsThanItAnnounces)
+{
+    std::string file = testing::TempDir() + "quorv_info_short.txt";
+    std::ofstream(file) << "3\n100 50 1000\n120 30 10\n";
+    CliResult r = runQuorv({"info", file});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "layout: spectrum file\npoints: 2\nfrequency range: 10 Hz to 1000 Hz\n");
+    EXPECT_EQ(r.err, "The file announces 3 points but holds only 2; the 2 points it holds were loaded.\n");
+    std::filesystem::remove(file);
+}
+
 TEST(QuorvConvert, WritesTheSpectrumFileLayout)
 {
     std::string out = testing::TempDir() + "quorv_convert_circuit1.txt";

@@ -8,7 +8,6 @@
 #include "analyses/svd_least_squares.h"
 #include "support/constants.h"
 #include "support/error.h"
-#include "text/number_parse.h"
 
 namespace quorv {
 namespace {
@@ -34,17 +33,33 @@ void fillImaginaryDesign(DesignArray& a, const MeasuredSpectrum& s, const std::v
     for (int i = 0; i < n; ++i) a(i + 1, m + 1) = s.negIm[static_cast<size_t>(i)];
 }
 
-// Real part: column 1 is the series resistance; column k+1 holds 1/(1 + x^2)
-// for k = 1 ... M-1 (the element with omega_0 gives its column to the resistance).
-void fillRealDesign(DesignArray& a, const MeasuredSpectrum& s, const std::vector<double>& omegaK)
+// The Voigt elements of the real-part fit. The element with the highest
+// characteristic frequency is left out: its real part 1/(1 + x^2) is nearly 1 at
+// every measured frequency, the twin of the series resistance, which takes its
+// column. That is element 0 of descending data and element M-1 of ascending data,
+// so the fit does not depend on the order in which the file holds the points.
+std::vector<int> realPartElements(const std::vector<double>& omegaK)
+{
+    const int m = static_cast<int>(omegaK.size());
+    const int dropped = omegaK.back() > omegaK.front() ? m - 1 : 0;
+    std::vector<int> kept;
+    for (int k = 0; k < m; ++k)
+        if (k != dropped) kept.push_back(k);
+    return kept;
+}
+
+// Real part: column 1 is the series resistance; column j+2 holds 1/(1 + x^2) of
+// the j-th element of the real-part fit.
+void fillRealDesign(DesignArray& a, const MeasuredSpectrum& s, const std::vector<double>& omegaK,
+                    const std::vector<int>& elements)
 {
     const int n = a.rows();
     const int m = a.cols() - 1;
     for (int i = 1; i <= n; ++i) a(i, 1) = 1.0;
-    for (int k = 1; k < m; ++k) {
-        double* col = a.column(k + 1);
+    for (size_t j = 0; j < elements.size(); ++j) {
+        double* col = a.column(static_cast<int>(j) + 2);
         for (int i = 0; i < n; ++i) {
-            const double x = scaledFrequency(s, i, omegaK, k);
+            const double x = scaledFrequency(s, i, omegaK, elements[j]);
             col[i + 1] = 1.0 / (1.0 + x * x);
         }
     }
@@ -63,12 +78,12 @@ double fittedImaginary(const MeasuredSpectrum& s, int i, const std::vector<doubl
 }
 
 double fittedReal(const MeasuredSpectrum& s, int i, const std::vector<double>& omegaK,
-                  const std::vector<double>& c)
+                  const std::vector<int>& elements, const std::vector<double>& c)
 {
     double sum = c[1];
-    for (int k = 1; k < static_cast<int>(omegaK.size()); ++k) {
-        const double x = scaledFrequency(s, i, omegaK, k);
-        sum += c[static_cast<size_t>(k) + 1] / (1.0 + x * x);
+    for (size_t j = 0; j < elements.size(); ++j) {
+        const double x = scaledFrequency(s, i, omegaK, elements[j]);
+        sum += c[j + 2] / (1.0 + x * x);
     }
     return sum;
 }
@@ -80,12 +95,12 @@ LinearKkResult stoppedResult()
     return r;
 }
 
-int validatedTimeConstantCount(const MeasuredSpectrum& spectrum, double ratio)
+int validatedTimeConstantCount(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio)
 {
     requireAnalysableSpectrum(spectrum);
     // The window offers 0.3 ... 1; more time constants than points would only
     // make the fit underdetermined and the arrays needlessly large.
-    if (!(ratio > 0.0 && ratio <= 1.0)) throw Error(kInvalidKkRatioMessage);
+    if (ratio.negative() || ratio.isZero() || ratio.compareScaled(1, 1) > 0) throw Error(kInvalidKkRatioMessage);
     const int m = linearKkTimeConstantCount(spectrum.size(), ratio);
     if (m < 2)
         throw Error("Too few points for the linear K-K test: N * ratio must give at least two time constants");
@@ -108,11 +123,11 @@ void computeResiduals(const MeasuredSpectrum& s, LinearKkResult& r)
 
 }  // namespace
 
-std::optional<double> parseKkRatio(std::string_view text) { return parseReal(text); }
+std::optional<ExactDecimal> parseKkRatio(std::string_view text) { return ExactDecimal::parse(text); }
 
-int linearKkTimeConstantCount(size_t pointCount, double ratio)
+int linearKkTimeConstantCount(size_t pointCount, const ExactDecimal& ratio)
 {
-    return static_cast<int>(roundHalfEven(static_cast<double>(pointCount) * ratio));
+    return static_cast<int>(roundHalfEvenProduct(pointCount, ratio));
 }
 
 std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastOmega, int m)
@@ -132,7 +147,7 @@ std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastO
     return omega;
 }
 
-LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, double ratio, const PollCallback& poll)
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio, const PollCallback& poll)
 {
     const int m = validatedTimeConstantCount(spectrum, ratio);
     const int n = static_cast<int>(spectrum.size());
@@ -148,10 +163,11 @@ LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, double ratio, const
     r.fittedNegIm.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) r.fittedNegIm[static_cast<size_t>(i)] = fittedImaginary(spectrum, i, omegaK, c);
 
-    fillRealDesign(design, spectrum, omegaK);
+    const std::vector<int> realElements = realPartElements(omegaK);
+    fillRealDesign(design, spectrum, omegaK, realElements);
     if (pollStop(poll) || !SvdLeastSquares(design, n, m, c, poll).has_value()) return stoppedResult();
     r.fittedRe.resize(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) r.fittedRe[static_cast<size_t>(i)] = fittedReal(spectrum, i, omegaK, c);
+    for (int i = 0; i < n; ++i) r.fittedRe[static_cast<size_t>(i)] = fittedReal(spectrum, i, omegaK, realElements, c);
 
     computeResiduals(spectrum, r);
     return r;

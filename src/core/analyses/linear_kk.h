@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/poll.h"
+#include "text/exact_decimal.h"
 #include "workspace/impedance_data.h"
 
 namespace quorv {
@@ -32,11 +33,12 @@ struct LinearKkResult {
     bool stopped = false;  // the poll callback asked to stop; nothing else is set
 };
 
-// The ratio text of the window as a number; empty when it is not one.
-std::optional<double> parseKkRatio(std::string_view text);
+// The ratio text of the window as the decimal typed; empty when it is not a number.
+std::optional<ExactDecimal> parseKkRatio(std::string_view text);
 
-// M = N * ratio rounded to the nearest integer, ties to even.
-int linearKkTimeConstantCount(size_t pointCount, double ratio);
+// M = N * ratio rounded to the nearest integer, ties to even, as the decimal typed
+// (45 points and ratio 0.7 give 31.5 and M = 32).
+int linearKkTimeConstantCount(size_t pointCount, const ExactDecimal& ratio);
 
 // The M characteristic angular frequencies: logarithmically even between the
 // first and the last measured omega, in the data's own order (descending data
@@ -45,11 +47,14 @@ std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastO
 
 // Fits the spectrum by M series Voigt elements with fixed time constants, the
 // real and the imaginary part separately by least squares (SvdLeastSquares), and
-// gives the relative residuals. Raises "No data" for an empty spectrum,
+// gives the relative residuals. The real part uses a series resistance in place
+// of the element with the highest characteristic frequency, whichever order the
+// points are stored in. Raises "No data" for an empty spectrum,
 // "Invalid N/M ratio" for a ratio outside (0, 1], and a clear message when
 // N * ratio gives fewer than two time constants. poll is called between the
 // steps and inside the decompositions.
-LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, double ratio, const PollCallback& poll = {});
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio,
+                           const PollCallback& poll = {});
 
 // The "Save Data" file: "Freq dIm dRe", then f, dIm and dRe per point in the
 // fixed form, CR LF line ends; empty when there are no points.

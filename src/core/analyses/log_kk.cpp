@@ -60,7 +60,10 @@ void phaseSlopes(LogKkWork& w)
     w.slope[n - 1] = w.slope[n - 2];
 }
 
-// Trapezoidal integral of phi over |ln omega| from the highest frequency down.
+// Trapezoidal integral of phi over ln omega from the highest frequency down. The
+// integral runs over ln omega with its sign: through 1 rad/s as anywhere else
+// (an integral over |ln omega| would fold the axis there and turn the
+// reconstruction back).
 void phaseIntegral(LogKkWork& w)
 {
     const size_t n = w.omega.size();
@@ -68,7 +71,7 @@ void phaseIntegral(LogKkWork& w)
     w.logModulus.assign(n, 0.0);
     double sum = 0.0;
     for (size_t i = 1; i < n; ++i) {
-        sum += (std::fabs(w.lambda[i]) - std::fabs(w.lambda[i - 1])) * (w.phi[i] + w.phi[i - 1]) / 2.0;
+        sum += (w.lambda[i] - w.lambda[i - 1]) * (w.phi[i] + w.phi[i - 1]) / 2.0;
         w.logModulus[i] = twoOverPi * sum;
     }
     w.logModulus[0] = w.logModulus[1];

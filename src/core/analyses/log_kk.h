@@ -24,7 +24,7 @@ struct LogKkResult {
     size_t undefinedResiduals = 0;
 };
 
-// Reconstructs ln|Z| from the phase (integral over |ln omega| from the highest
+// Reconstructs ln|Z| from the phase (integral over ln omega from the highest
 // frequency down, plus a slope correction), estimates the scale from the points
 // with a flat phase and gives the relative deviation of the measured modulus.
 // Works from high to low frequency whatever the storage order. Raises "No data"

@@ -6,7 +6,6 @@
 #include "analyses/analysis_input.h"
 #include "analyses/save_data.h"
 #include "support/error.h"
-#include "text/number_parse.h"
 
 namespace quorv {
 namespace {
@@ -72,20 +71,22 @@ std::vector<double> logSlopes(const std::vector<double>& x, const std::vector<do
     return s;
 }
 
-// Bins of width `width` starting at `origin`: bin i is (origin + i w, origin + (i+1) w],
-// closed at the top. Returns the interior bin 1 ... bins-2 holding v, or -1.
-int interiorBin(double v, double origin, double width, int bins)
+// The bin of v among `bins` bins of width `width` from `origin` (see countLogValue):
+// the first bin takes everything up to its top edge, the last everything above
+// its lower edge; the edges of neighbouring bins are one and the same number.
+int binOf(double v, double origin, double width, int bins)
 {
+    const auto edge = [&](int i) { return i * width + origin; };
+    if (bins <= 1 || v <= edge(1)) return 0;
+    if (v > edge(bins - 1)) return bins - 1;
     const double guess = std::floor((v - origin) / width);
-    if (!(guess >= 0.0 && guess <= bins)) return -1;
-    const int g = static_cast<int>(guess);
+    const int g = guess >= 1.0 && guess < bins ? static_cast<int>(guess) : 1;
+    // The quotient is off by less than one bin from the edges' own rounding.
     for (int i = std::max(1, g - 1); i <= std::min(bins - 2, g + 1); ++i)
-        if (i * width + origin < v && v <= (i + 1) * width + origin) return i;
-    return -1;
+        if (edge(i) < v && v <= edge(i + 1)) return i;
+    return -1;  // NaN
 }
 
-// log10 values: an increment that does not divide 18 lets the last bin overlap its
-// neighbour or leaves a gap before it; values are counted as the edges say.
 std::vector<double> valueCounts(const std::vector<double>& x, double inc, int bins)
 {
     std::vector<double> count(static_cast<size_t>(bins), 0.0);
@@ -112,42 +113,48 @@ LomHistogram histogram(std::vector<double> count, double origin, double width, b
     return h;
 }
 
-void validateIncrement(double inc)
+bool aboveLargestIncrement(const ExactDecimal& inc)
 {
-    if (!(inc >= kLomSmallestIncrement && inc <= kLomLargestIncrement)) throw Error(kInvalidIncrementMessage);
+    return !inc.negative() && inc.compareScaled(1, kLomLargestIncrement) > 0;
 }
+
+void validateIncrement(const ExactDecimal& inc)
+{
+    if (inc.negative() || inc.compareScaled(kLomSmallestIncrementInverse, 1) < 0 || aboveLargestIncrement(inc))
+        throw Error(kInvalidIncrementMessage);
+}
+
+// The slope bins are 4 / (inc / 4.5) = 18 / inc, as many as the value bins.
+static_assert(2.0 * kLomSlopeRange * kLomSlopeWidthDivisor == kLomHighestLog - kLomLowestLog);
+constexpr int kLomRangeWidth = static_cast<int>(kLomHighestLog - kLomLowestLog);
 
 }  // namespace
 
 void countLogValue(double e, double inc, std::vector<double>& count)
 {
-    const int bins = static_cast<int>(count.size());
-    if (bins < 2) return;
-    if (e <= inc + kLomLowestLog) count.front() += 1.0;
-    if (e >= kLomHighestLog - inc) count.back() += 1.0;
-    const int i = interiorBin(e, kLomLowestLog, inc, bins);
+    if (count.empty()) return;
+    const int i = binOf(e, kLomLowestLog, inc, static_cast<int>(count.size()));
     if (i >= 0) count[static_cast<size_t>(i)] += 1.0;
 }
 
 void countSlope(double s, double r, std::vector<double>& count)
 {
-    const int bins = static_cast<int>(count.size());
-    if (bins < 2 || s == kLomSlopeNotFormed || !(s >= -kLomSlopeRange && s <= kLomSlopeRange)) return;
-    if (s <= r - kLomSlopeRange) count.front() += 1.0;
-    if (s >= kLomSlopeRange - r) count.back() += 1.0;
-    const int i = interiorBin(s, -kLomSlopeRange, r, bins);
+    if (count.empty() || s == kLomSlopeNotFormed || !(s >= -kLomSlopeRange && s <= kLomSlopeRange)) return;
+    const int i = binOf(s, -kLomSlopeRange, r, static_cast<int>(count.size()));
     if (i >= 0) count[static_cast<size_t>(i)] += 1.0;
 }
 
 std::string normaliseLomIncrementText(std::string_view text)
 {
-    const auto v = parseReal(text);
+    const auto v = parseLomIncrement(text);
     if (!v) return kDefaultLomIncrementText;
-    if (*v > kLomLargestIncrement) return "2";
+    if (aboveLargestIncrement(*v)) return std::to_string(kLomLargestIncrement);
     return std::string(text);
 }
 
-LomResult runLom(const MeasuredSpectrum& spectrum, double increment)
+std::optional<ExactDecimal> parseLomIncrement(std::string_view text) { return ExactDecimal::parse(text); }
+
+LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment)
 {
     // "Recalculate" reports missing data before it reads the increment.
     if (spectrum.empty()) throw Error(kNoMeasuredDataMessage);
@@ -155,18 +162,19 @@ LomResult runLom(const MeasuredSpectrum& spectrum, double increment)
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 2, "The LOM analysis");
     LomResult r;
-    r.increment = increment;
-    r.valueBins = static_cast<int>(roundHalfEven((kLomHighestLog - kLomLowestLog) / increment));
-    r.slopeWidth = increment / kLomSlopeWidthDivisor;
-    r.slopeBins = static_cast<int>(roundHalfEven(2.0 * kLomSlopeRange / r.slopeWidth));
+    r.increment = increment.toDouble();
+    r.valueBins = static_cast<int>(roundHalfEvenQuotient(kLomRangeWidth, increment));
+    r.slopeWidth = r.increment / kLomSlopeWidthDivisor;
+    r.slopeBins = r.valueBins;
     derivatives(spectrum, r);
     localParameters(spectrum, r);
     r.slopeT = logSlopes(r.timeConstant, spectrum.omega);
     r.slopeR = logSlopes(r.resistance, spectrum.omega);
     r.slopeC = logSlopes(r.capacitance, spectrum.omega);
-    r.logT = histogram(valueCounts(r.timeConstant, increment, r.valueBins), kLomLowestLog, increment, false);
-    r.logR = histogram(valueCounts(r.resistance, increment, r.valueBins), kLomLowestLog, increment, false);
-    r.logC = histogram(valueCounts(r.capacitance, increment, r.valueBins), kLomLowestLog, increment, false);
+    const double inc = r.increment;
+    r.logT = histogram(valueCounts(r.timeConstant, inc, r.valueBins), kLomLowestLog, inc, false);
+    r.logR = histogram(valueCounts(r.resistance, inc, r.valueBins), kLomLowestLog, inc, false);
+    r.logC = histogram(valueCounts(r.capacitance, inc, r.valueBins), kLomLowestLog, inc, false);
     r.slopeTHist = histogram(slopeCounts(r.slopeT, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
     r.slopeRHist = histogram(slopeCounts(r.slopeR, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
     r.slopeCHist = histogram(slopeCounts(r.slopeC, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, true);

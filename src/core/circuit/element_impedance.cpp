@@ -41,27 +41,66 @@ Impedance constantPhaseOf(double magnitude, const ElementScratch& phase)
     return {phase.cosine * magnitude, phase.sine * magnitude};
 }
 
-// Finite-length Warburg elements. sign = +1 gives the short (transmissive) element,
-// -1 the open (reflective) one; zeroDenominator replaces a denominator of 0 when
-// given (the guarded form), otherwise the division is left as it is.
+// sinh s - sin s = 2 (s^3/3! + s^7/7! + ...) and cosh s - cos s = 2 (s^2/2! + s^6/6! + ...)
+// for |s| < 1, where the differences of the functions themselves lose digits.
+double seriesOfEveryFourthPower(double s, int firstPower)
+{
+    const double s4 = s * s * s * s;
+    double term = 2.0;
+    for (int k = 1; k <= firstPower; ++k) term *= s / k;
+    double sum = term;
+    for (int k = firstPower + 1; std::fabs(term) > 1e-18 * std::fabs(sum); k += 4) {
+        term *= s4 / (static_cast<double>(k) * (k + 1) * (k + 2) * (k + 3));
+        sum += term;
+    }
+    return sum;
+}
+
+// Finite-length Warburg elements, with t = coefficient / sqrt(omega) and
+// s = timeParameter sqrt(2 omega):
+//   short (sign +1): Z = t (1 - j) tanh((1 + j) s / 2),
+//                    Re = t (sh + sn) / (ch + cs), X = t (sh - sn) / (ch + cs);
+//   open (sign -1):  Z = t (1 - j) coth((1 + j) s / 2),
+//                    Re = t (sh - sn) / (ch - cs), X = t (sh + sn) / (ch - cs),
+// with sh = sinh s, sn = sin s, ch = cosh s, cs = cos s. Below |s| = 1 the
+// differences come from their series; from there on every term is divided by
+// cosh s, which keeps large s finite (tanh s -> 1, sin s / cosh s -> 0).
+// zeroDenominator replaces a denominator of 0 when given (the guarded form),
+// otherwise the division is left as it is.
 Impedance finiteWarburg(double coefficient, double timeParameter, const FrequencyPoint& w, int sign,
                         double zeroDenominator)
 {
-    double t = coefficient / w.sqrtOmega;
-    double s = timeParameter * std::sqrt(2.0 * w.omega);
-    if (std::fabs(s) > 5.0) return {t, t};
-    double sh = std::sinh(s), sn = std::sin(s), ch = std::cosh(s), cs = std::cos(s);
-    double denominator = sign > 0 ? ch + cs : ch - cs;
+    const double t = coefficient / w.sqrtOmega;
+    const double s = timeParameter * std::sqrt(2.0 * w.omega);
+    double sum = 0.0, difference = 0.0, denominator = 0.0;  // sh + sn, sh - sn, ch +- cs (scaled alike)
+    if (std::fabs(s) < 1.0) {
+        sum = std::sinh(s) + std::sin(s);
+        difference = seriesOfEveryFourthPower(s, 3);
+        denominator = sign > 0 ? std::cosh(s) + std::cos(s) : seriesOfEveryFourthPower(s, 2);
+    } else {
+        const double sech = 1.0 / std::cosh(s);
+        const double th = std::tanh(s), sn = std::sin(s) * sech, cs = std::cos(s) * sech;
+        sum = th + sn;
+        difference = th - sn;
+        denominator = sign > 0 ? 1.0 + cs : 1.0 - cs;
+    }
     if (denominator == 0.0 && zeroDenominator != 0.0) denominator = zeroDenominator;
-    if (sign > 0) return {t * (sh + sn) / denominator, t * (sh - sn) / denominator};
-    return {t * (sh - sn) / denominator, t * (sh + sn) / denominator};
+    if (sign > 0) return {t * sum / denominator, t * difference / denominator};
+    return {t * difference / denominator, t * sum / denominator};
 }
 
+// Z = 1 / (Yg sqrt(Kg + j omega)): with M = |Kg + j omega|,
+// Re = sqrt(M + Kg) / (sqrt 2 Yg M) and X = sqrt(M - Kg) / (sqrt 2 Yg M). Of M + Kg
+// and M - Kg the one that cancels (omega << |Kg|) is formed as omega^2 over the other,
+// since their product is omega^2.
 Impedance gerischerOf(double yg, double kg, double omega)
 {
-    double m = std::sqrt(omega * omega + kg * kg);
-    double denominator = std::sqrt(2.0) * yg * m;
-    return {std::sqrt(m + kg) / denominator, std::sqrt(m - kg) / denominator};
+    const double m = std::hypot(omega, kg);
+    double plus = m + kg, minus = m - kg;
+    if (kg >= 0.0) minus = omega * (omega / plus);
+    else plus = omega * (omega / minus);
+    const double denominator = std::sqrt(2.0) * yg * m;
+    return {std::sqrt(plus) / denominator, std::sqrt(minus) / denominator};
 }
 
 }  // namespace

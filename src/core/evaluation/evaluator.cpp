@@ -91,12 +91,26 @@ inline void convertGuarded(NodeArrays& nodes, size_t i, double zeroReplacement)
     nodes.x[i] = x / d;
 }
 
+// A node of zero impedance: its admittance is infinite.
+inline bool isShortCircuit(const NodeArrays& nodes, size_t i)
+{
+    return nodes.form[i] == NodeForm::Impedance && nodes.re[i] == 0.0 && nodes.x[i] == 0.0;
+}
+
 template <typename Convert>
 void combine(const EvaluationPlan& plan, NodeArrays& nodes, Convert convert)
 {
     const size_t n = plan.elements.size();
     for (size_t k = 0; k < plan.steps.size(); ++k) {
         const PlanStep& step = plan.steps[k];
+        // A short circuit in parallel shorts the whole node, which is therefore
+        // held as the zero impedance it is rather than as an infinite admittance.
+        if (step.op == NodeForm::Admittance && (isShortCircuit(nodes, step.left) || isShortCircuit(nodes, step.right))) {
+            nodes.re[n + k] = 0.0;
+            nodes.x[n + k] = 0.0;
+            nodes.form[n + k] = NodeForm::Impedance;
+            continue;
+        }
         if (nodes.form[step.left] != step.op) convert(nodes, step.left);
         if (nodes.form[step.right] != step.op) convert(nodes, step.right);
         nodes.re[n + k] = nodes.re[step.left] + nodes.re[step.right];

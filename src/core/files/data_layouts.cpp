@@ -36,18 +36,49 @@ void storePoint(MeasuredSpectrum& s, std::size_t i, double f, double re, double 
     s.negIm[i] = negIm;
 }
 
-// Columns a layout does not use are still read as numbers, so text there is an error.
-void skipNumbers(NumberTokenReader& in, int count)
+// One row of a table: `count` number tokens that all stand on the row's own line
+// (blank lines before it are skipped); a row that ends early is invalid rather
+// than taking its missing values from the next line. Columns a layout does not
+// use are still read as numbers, so text there is an error. Returns the row's
+// line; the rest of the line is ignored.
+template <std::size_t count>
+std::size_t readRow(NumberTokenReader& in, std::array<double, count>& values)
 {
-    for (int k = 0; k < count; ++k) in.readReal();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k > 0 && in.atLineEnd())
+            fail(in.lineNumber(), "the row holds " + std::to_string(k) + " of its " + std::to_string(count) + " values");
+        values[k] = in.readReal();
+    }
+    const std::size_t line = in.lineNumber();
+    in.skipLine();
+    return line;
 }
 
-// The first number token of a line; the rest of the line is ignored.
-double readFirstOfLine(NumberTokenReader& in)
+// A line that holds one value first; the rest of the line is ignored.
+double readValueLine(NumberTokenReader& in)
 {
+    if (in.atLineEnd()) fail(in.lineNumber(), "the line holds no value");
     double x = in.readReal();
     in.skipLine();
     return x;
+}
+
+bool anotherRowFollows(const NumberTokenReader& in) { return !in.onlySeparatorsLeft(); }
+
+// Reads the points a file announces, one readPoint(spectrum, i) each. A file that
+// ends before all of them keeps the points it holds: its reading says how many
+// were announced, and nothing is made up for the others.
+template <typename ReadPoint>
+LayoutRead readPoints(NumberTokenReader& in, std::size_t announced, ReadPoint readPoint,
+                      bool (*hasAnotherRow)(const NumberTokenReader&) = anotherRowFollows)
+{
+    LayoutRead r;
+    r.announcedPoints = announced;
+    r.spectrum.resize(announced);
+    std::size_t i = 0;
+    for (; i < announced && hasAnotherRow(in); ++i) readPoint(r.spectrum, i);
+    r.spectrum.resize(i);
+    return r;
 }
 
 // Whether a scanned line begins with a number token (a row of a table).
@@ -60,24 +91,19 @@ bool startsWithNumber(std::string_view line)
 }
 
 // Count line, then Z', -Z'' and f per line; -Z'' is stored as written.
-MeasuredSpectrum readSpectrumFile(std::string_view text)
+LayoutRead readSpectrumFile(std::string_view text)
 {
     NumberTokenReader in(text);
     std::string first = in.readLine();
-    MeasuredSpectrum s;
-    s.resize(pointCountFromText(trimTrailingSeparators(first), text.size(), 1));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double re = in.readReal();
-        double negIm = in.readReal();
-        double f = in.readReal();
-        std::size_t line = in.lineNumber();
-        in.skipLine();
-        storePoint(s, i, f, re, negIm, line);
-    }
-    return s;
+    const std::size_t count = pointCountFromText(trimTrailingSeparators(first), text.size(), 1);
+    return readPoints(in, count, [&](MeasuredSpectrum& s, std::size_t i) {
+        std::array<double, 3> v;  // Z', -Z'', f
+        const std::size_t line = readRow(in, v);
+        storePoint(s, i, v[2], v[0], v[1], line);
+    });
 }
 
-MeasuredSpectrum readVersion8(std::string_view text)
+LayoutRead readVersion8(std::string_view text)
 {
     NumberTokenReader in(text);
     in.skipLine();
@@ -86,7 +112,7 @@ MeasuredSpectrum readVersion8(std::string_view text)
 
 // Header line, then one line per point: f, Z' and the imaginary part with its
 // natural sign, which is negated on storing.
-MeasuredSpectrum readHeadedColumns(std::string_view text)
+LayoutRead readHeadedColumns(std::string_view text)
 {
     NumberTokenReader scan(text);
     scan.skipLine();
@@ -97,17 +123,11 @@ MeasuredSpectrum readHeadedColumns(std::string_view text)
     }
     NumberTokenReader in(text);
     in.skipLine();
-    MeasuredSpectrum s;
-    s.resize(checkedPointCount(lines, text.size(), 2));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double f = in.readReal();
-        double re = in.readReal();
-        double im = in.readReal();
-        std::size_t line = in.lineNumber();
-        in.skipLine();
-        storePoint(s, i, f, re, -im, line);
-    }
-    return s;
+    return readPoints(in, checkedPointCount(lines, text.size(), 2), [&](MeasuredSpectrum& s, std::size_t i) {
+        std::array<double, 3> v;  // f, Z', Z''
+        const std::size_t line = readRow(in, v);
+        storePoint(s, i, v[0], v[1], -v[2], line);
+    });
 }
 
 // Scans the comment block for the count ("Data Points:") and for the line
@@ -137,23 +157,16 @@ std::size_t readZplot2Header(NumberTokenReader& in, std::size_t fileSize)
 }
 
 // Rows of nine numbers: f, three unused, Z', Z'', three unused; Z'' is negated.
-MeasuredSpectrum readZplot2(std::string_view text)
+LayoutRead readZplot2(std::string_view text)
 {
     NumberTokenReader in(text);
     in.skipLine();
-    MeasuredSpectrum s;
-    s.resize(readZplot2Header(in, text.size()));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double f = in.readReal();
-        skipNumbers(in, 3);
-        double re = in.readReal();
-        double im = in.readReal();
-        skipNumbers(in, 3);
-        std::size_t line = in.lineNumber();
-        in.skipLine();
-        storePoint(s, i, f, re, -im, line);
-    }
-    return s;
+    const std::size_t count = readZplot2Header(in, text.size());
+    return readPoints(in, count, [&](MeasuredSpectrum& s, std::size_t i) {
+        std::array<double, 9> v;
+        const std::size_t line = readRow(in, v);
+        storePoint(s, i, v[0], v[4], -v[5], line);
+    });
 }
 
 // Moves past the line holding "ZCURVE" and the two heading lines after it.
@@ -188,25 +201,29 @@ std::size_t zcurveCount(NumberTokenReader scan, std::size_t fileSize)
     return checkedPointCount(static_cast<long long>(count) + 1, fileSize, lastLine);
 }
 
-// Rows of eleven numbers: two unused, f, Z', Z'', six unused; Z'' is negated.
-MeasuredSpectrum readExplain(std::string_view text)
+// The ZCURVE table goes on while its lines start with a number.
+bool zcurveRowFollows(const NumberTokenReader& in)
+{
+    NumberTokenReader peek = in;
+    return !peek.onlySeparatorsLeft() && startsWithNumber(peek.readScannedLine());
+}
+
+// Rows of eleven numbers: two unused, f, Z', Z'', six unused; Z'' is negated. A
+// table that ends before the count its last index gives holds fewer points.
+LayoutRead readExplain(std::string_view text)
 {
     NumberTokenReader in(text);
     in.skipLine();
     findZcurveTable(in);
-    MeasuredSpectrum s;
-    s.resize(zcurveCount(in, text.size()));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        skipNumbers(in, 2);
-        double f = in.readReal();
-        double re = in.readReal();
-        double im = in.readReal();
-        skipNumbers(in, 6);
-        std::size_t line = in.lineNumber();
-        in.skipLine();
-        storePoint(s, i, f, re, -im, line);
-    }
-    return s;
+    const std::size_t count = zcurveCount(in, text.size());
+    return readPoints(
+        in, count,
+        [&](MeasuredSpectrum& s, std::size_t i) {
+            std::array<double, 11> v;
+            const std::size_t line = readRow(in, v);
+            storePoint(s, i, v[2], v[3], -v[4], line);
+        },
+        zcurveRowFollows);
 }
 
 bool isVersion8(std::string_view line) { return line == "VERSION8.0"; }
@@ -242,26 +259,23 @@ const DataLayoutEntry& layoutEntry(DataLayout layout)
 }
 
 // Count as a number token (rest of line 2 ignored), line 3 ignored, then nine
-// lines per point: f, Z', -Z'' (stored as written) and six ignored lines.
-MeasuredSpectrum readVersion8Body(NumberTokenReader& in, std::size_t fileSize)
+// lines per point: f, Z', -Z'' (stored as written), each first on its own line,
+// and six ignored lines.
+LayoutRead readVersion8Body(NumberTokenReader& in, std::size_t fileSize)
 {
     if (in.onlySeparatorsLeft()) fail(in.lineNumber(), "the point count is missing");
     long long count = in.readInteger();
     std::size_t countLine = in.lineNumber();
     in.skipLine();
     in.skipLine();
-    MeasuredSpectrum s;
-    s.resize(checkedPointCount(count, fileSize, countLine));
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        double f = readFirstOfLine(in);
-        double re = readFirstOfLine(in);
-        double negIm = in.readReal();
-        std::size_t line = in.lineNumber();
-        in.skipLine();
+    return readPoints(in, checkedPointCount(count, fileSize, countLine), [&](MeasuredSpectrum& s, std::size_t i) {
+        const std::size_t frequencyLine = in.lineNumber();
+        const double f = readValueLine(in);
+        const double re = readValueLine(in);
+        const double negIm = readValueLine(in);
         for (int k = 0; k < 6; ++k) in.skipLine();
-        storePoint(s, i, f, re, negIm, line);
-    }
-    return s;
+        storePoint(s, i, f, re, negIm, frequencyLine);
+    });
 }
 
 }  // namespace quorv

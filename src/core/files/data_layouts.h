@@ -19,15 +19,22 @@ enum class DataLayout {
     Explain,        // "EXPLAIN": a table after the "ZCURVE" line
 };
 
+// What a layout reader gives: the points the file holds, in file order with
+// omega = 2 pi f, and the number of points the file announced (its count). A file
+// that ends before its count holds fewer points than it announced.
+struct LayoutRead {
+    MeasuredSpectrum spectrum;
+    std::size_t announcedPoints = 0;
+};
+
 // One row per layout: which first line selects it and how the rest is read. A
-// reader gets the whole text (first line included) and returns the spectrum in
-// file order with omega = 2 pi f; it raises quorv::Error naming the failing line
-// when the file is not valid.
+// reader gets the whole text (first line included); it raises quorv::Error naming
+// the failing line when the file is not valid, a row with too few values included.
 struct DataLayoutEntry {
     DataLayout layout;
     const char* name;
     bool (*selects)(std::string_view firstLine);
-    MeasuredSpectrum (*read)(std::string_view text);
+    LayoutRead (*read)(std::string_view text);
 };
 
 // The rows in the order the first line is tested; the spectrum file, which takes
@@ -38,6 +45,6 @@ const DataLayoutEntry& layoutEntry(DataLayout layout);
 
 // The VERSION8.0 layout from its count line on (the reader positioned at line 2);
 // the ".dfr" import uses it after ignoring whatever its first line holds.
-MeasuredSpectrum readVersion8Body(NumberTokenReader& in, std::size_t fileSize);
+LayoutRead readVersion8Body(NumberTokenReader& in, std::size_t fileSize);
 
 }  // namespace quorv

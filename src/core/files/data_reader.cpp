@@ -12,13 +12,14 @@ std::string firstLine(std::string_view text)
     return in.readLine();
 }
 
-DataReadResult readWith(DataLayout layout, MeasuredSpectrum (*read)(std::string_view),
-                        std::string_view text)
+DataReadResult readWith(DataLayout layout, LayoutRead (*read)(std::string_view), std::string_view text)
 {
     DataReadResult result;
     result.layout = layout;
     try {
-        result.spectrum = read(text);
+        LayoutRead r = read(text);
+        if (r.spectrum.size() < r.announcedPoints) result.note = shortFileNote(r.spectrum.size(), r.announcedPoints);
+        result.spectrum = std::move(r.spectrum);
         result.ok = true;
     } catch (const Error& e) {
         result.failure = e.what();
@@ -26,7 +27,7 @@ DataReadResult readWith(DataLayout layout, MeasuredSpectrum (*read)(std::string_
     return result;
 }
 
-MeasuredSpectrum readDfrBody(std::string_view text)
+LayoutRead readDfrBody(std::string_view text)
 {
     NumberTokenReader in(text);
     in.skipLine();
@@ -34,6 +35,13 @@ MeasuredSpectrum readDfrBody(std::string_view text)
 }
 
 }  // namespace
+
+std::string shortFileNote(std::size_t held, std::size_t announced)
+{
+    return "The file announces " + std::to_string(announced) + (announced == 1 ? " point" : " points") +
+           " but holds only " + std::to_string(held) + "; the " + std::to_string(held) +
+           (held == 1 ? " point it holds was" : " points it holds were") + " loaded.";
+}
 
 DataReadResult readDataText(std::string_view text)
 {

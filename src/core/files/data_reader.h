@@ -19,7 +19,13 @@ struct DataReadResult {
     DataLayout layout = DataLayout::SpectrumFile;
     MeasuredSpectrum spectrum;  // empty unless ok
     std::string failure;        // why and where the file is invalid (for the CLI); "" when ok
+    // Said to the user beside a successful load: a file that ends before the points
+    // it announces loads the points it holds, and this tells how many; "" otherwise.
+    std::string note;
 };
+
+// The note of a file that holds fewer points than it announces.
+std::string shortFileNote(std::size_t held, std::size_t announced);
 
 // "Open Data File": the layout chosen by the first line, any of the five.
 DataReadResult readDataText(std::string_view text);

@@ -81,9 +81,12 @@ std::optional<std::string> startOutsideLimits(const ParameterTable& table, const
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t i = rows[k];
         const double v = i < typed.size() ? typed[i] : 0.0;
-        if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k]))
-            return "Initial value of " + table.cell(static_cast<int>(i + 1), ParameterTable::kParameterColumn) +
-                   " is outside its limits";
+        if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k])) {
+            const std::string& label = table.cell(static_cast<int>(i + 1), ParameterTable::kParameterColumn);
+            // The table pads its labels ("   R2"); the message names the parameter alone.
+            const std::size_t start = std::min(label.find_first_not_of(' '), label.size());
+            return "Initial value of " + label.substr(start) + " is outside its limits";
+        }
     }
     return std::nullopt;
 }
@@ -220,6 +223,8 @@ FitOutcome FitDriver::fitModel() {
     ParameterErrorEstimate errors =
         estimateParameterErrors(plain, measured, mode, x, referenceStatistic(reduced, mode), control_);
     writeColumn(ws_.table, ParameterTable::kErrorColumn, errors.texts);
+    record_.uncertainty =
+        estimateFitUncertainty(freeObjective, freeX, freeObjective.freeIndices(), 2 * usablePoints(measured, mode));
     if (errors.formulaError) {
         // The fit stands; only the errors from the failing parameter on are unknown.
         control_.showMessage(kFormulaErrorMessage);

@@ -8,6 +8,7 @@
 
 #include "circuit/parameter_table.h"
 #include "fitting/fit_statistics.h"
+#include "fitting/fit_uncertainty.h"
 #include "fitting/minimiser.h"
 #include "fitting/weighting.h"
 #include "workspace/workspace.h"
@@ -36,6 +37,7 @@ struct FitRecord {
     bool warning = false;            // the deviation warning is shown
     MinimiserResult minimiser;       // info and iteration counts of the last run
     std::vector<double> result;      // the fitted parameters at full precision (table order)
+    FitUncertainty uncertainty;      // standard errors, intervals, correlations, AIC/BIC
     // "Result/In.Val." as it was at the start of the last fit, as RestorePrevious writes it.
     std::vector<std::string> previousValues;
 };

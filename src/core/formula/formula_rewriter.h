@@ -14,7 +14,8 @@ namespace quorv {
 
 // The rewriting evaluation of a translated formula. Function calls are taken
 // from the end of the text, then parenthesised groups from the last "(", then
-// the operator passes "^", "/", "*" (each from its rightmost occurrence) and the
+// the operator passes "^" (from its rightmost occurrence: 2^3^2 = 2^9), "/" (from
+// its leftmost: 8/4/2 = (8/4)/2), "*" (from its rightmost) and the
 // sum of the remaining terms; every call, operation and sum fills the next result
 // slot and is replaced in the text by "z" and the slot number, until one operand
 // is left. The path through the text depends on the text alone, never on values,
@@ -101,8 +102,10 @@ private:
     // left as one signed operand, which value receives.
     FormulaFault reduce(std::string& text, Operand& value)
     {
+        // Powers group from the right; quotients read from the left, so that a
+        // chain of divisions divides by every divisor; products group either way.
         for (char op : {'^', '/', '*'}) {
-            for (size_t at; (at = text.rfind(op)) != npos;) {
+            for (size_t at; (at = op == '/' ? text.find(op) : text.rfind(op)) != npos;) {
                 if (FormulaFault fault = operation(text, at); fault != FormulaFault::None) return fault;
             }
         }

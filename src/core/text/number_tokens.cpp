@@ -33,6 +33,12 @@ void NumberTokenReader::skipSeparators()
     while (pos_ < text_.size() && isSeparator(text_[pos_])) advance();
 }
 
+bool NumberTokenReader::atLineEnd()
+{
+    while (pos_ < text_.size() && isSeparator(text_[pos_]) && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+    return pos_ >= text_.size() || text_[pos_] == '\n' || text_[pos_] == '\r';
+}
+
 bool NumberTokenReader::onlySeparatorsLeft() const
 {
     for (size_t i = pos_; i < text_.size(); ++i)

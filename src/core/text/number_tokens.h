@@ -32,6 +32,9 @@ public:
     std::string readScannedLine();
 
     bool atEnd() const { return pos_ >= text_.size(); }
+    // Skips separators up to the end of the current line (not beyond); true when no
+    // token is left on the line, that is a line end or the end of the text follows.
+    bool atLineEnd();
     // Only separators (codes 0 to 32) remain.
     bool onlySeparatorsLeft() const;
     // 1-based line of the reading position, for messages.

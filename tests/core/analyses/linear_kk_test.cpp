@@ -14,6 +14,8 @@ namespace {
 
 using namespace testing_spectra;
 
+ExactDecimal decimal(const char* text) { return ExactDecimal::of(text); }
+
 double largestMagnitude(const std::vector<double>& v)
 {
     double m = 0.0;
@@ -24,7 +26,7 @@ double largestMagnitude(const std::vector<double>& v)
 struct CountCase {
     const char* name;
     size_t points;
-    double ratio;
+    const char* ratio;
     int expected;
 };
 
@@ -33,15 +35,19 @@ class TimeConstantCountTest : public testing::TestWithParam<CountCase> {};
 TEST_P(TimeConstantCountTest, RoundsHalfToEven)
 {
     const CountCase& c = GetParam();
-    EXPECT_EQ(linearKkTimeConstantCount(c.points, c.ratio), c.expected);
+    EXPECT_EQ(linearKkTimeConstantCount(c.points, decimal(c.ratio)), c.expected);
 }
 
 const CountCase kCounts[] = {
-    {"TwentyFiveAtHalf", 25, 0.5, 12},
-    {"FiftyAtHalf", 50, 0.5, 25},
-    {"ThreeAtHalf", 3, 0.5, 2},
-    {"SevenAtHalf", 7, 0.5, 4},
-    {"TenAtOne", 10, 1.0, 10},
+    {"TwentyFiveAtHalf", 25, "0.5", 12},
+    {"FiftyAtHalf", 50, "0.5", 25},
+    {"ThreeAtHalf", 3, "0.5", 2},
+    {"SevenAtHalf", 7, "0.5", 4},
+    {"TenAtOne", 10, "1", 10},
+    // 45 * 0.7 is 31.5 as typed, a tie that goes to even (in binary it is below 31.5).
+    {"FortyFiveAtSevenTenths", 45, "0.7", 32},
+    {"FortyFiveAtSevenTenthsWritten", 45, "70e-2", 32},
+    {"FifteenAtSevenTenths", 15, "0.7", 10},  // 10.5 -> 10
 };
 INSTANTIATE_TEST_SUITE_P(Table, TimeConstantCountTest, testing::ValuesIn(kCounts),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -60,19 +66,23 @@ TEST(LinearKkOmegas, AreLogEvenWithTheMeasuredEndsAndFollowTheDataOrder)
 }
 
 // Voigt elements at exactly the chosen time constants are represented exactly by
-// both fits. The element of the first stored frequency gives its real-part column
-// to the series resistance, so the spectrum holds the other M-1 elements; for
-// descending storage that is a different set than for ascending storage.
+// both fits. The element of the highest characteristic frequency gives its
+// real-part column to the series resistance, so the spectrum holds the other M-1
+// elements, the same set for both storage orders.
 TEST(LinearKk, SeriesVoigtElementsAtTheChosenTimeConstantsGiveRoundingLevelResiduals)
 {
     for (bool descending : {false, true}) {
         auto omegas = logOmegas(0.01, 1e5, 41);
         if (descending) std::reverse(omegas.begin(), omegas.end());
-        const int m = linearKkTimeConstantCount(omegas.size(), 0.5);
+        const int m = linearKkTimeConstantCount(omegas.size(), decimal("0.5"));
         const auto wk = linearKkCharacteristicOmegas(omegas.front(), omegas.back(), m);
+        const double highest = *std::max_element(wk.begin(), wk.end());
         std::vector<std::pair<double, double>> elements;
-        for (int k = 1; k < m; ++k) elements.push_back({10.0 + 5.0 * k, 1.0 / wk[static_cast<size_t>(k)]});
-        const LinearKkResult r = runLinearKk(voigtSpectrum(omegas, 7.0, elements), 0.5);
+        for (int k = 0; k < m; ++k)
+            if (wk[static_cast<size_t>(k)] != highest)
+                elements.push_back({10.0 + 5.0 * k, 1.0 / wk[static_cast<size_t>(k)]});
+        ASSERT_EQ(elements.size(), static_cast<size_t>(m - 1));
+        const LinearKkResult r = runLinearKk(voigtSpectrum(omegas, 7.0, elements), decimal("0.5"));
         EXPECT_EQ(r.timeConstantCount, m);
         EXPECT_LT(largestMagnitude(r.deltaRe), 1e-9) << descending;
         EXPECT_LT(largestMagnitude(r.deltaIm), 1e-9) << descending;
@@ -90,26 +100,32 @@ TEST(LinearKk, ASpectrumWithADriftGivesLargeResiduals)
         s.re[i] *= growth;
         s.negIm[i] *= growth;
     }
-    const LinearKkResult r = runLinearKk(s, 0.5);
+    const LinearKkResult r = runLinearKk(s, decimal("0.5"));
     EXPECT_GT(std::fmax(largestMagnitude(r.deltaIm), largestMagnitude(r.deltaRe)), 5.0);
 }
 
-// The imaginary-part fit uses all M time constants, which are the same set for
-// both storage orders: its residuals agree point by point. (The real-part fit
-// leaves out the element of the first stored frequency, so it may differ.)
-TEST(LinearKk, AscendingAndDescendingStorageGiveTheSameImaginaryResiduals)
+// Both fits use the same time constants for both storage orders (the real part
+// without the element of the highest frequency): the residuals agree point by point.
+TEST(LinearKk, AscendingAndDescendingStorageGiveTheSameResiduals)
 {
     const auto omegas = logOmegas(0.1, 1e4, 30);
     MeasuredSpectrum up = voigtSpectrum(omegas, 5.0, {{80.0, 2e-3}, {40.0, 0.07}});
-    for (size_t i = 0; i < up.size(); ++i) up.negIm[i] *= 1.0 + 0.01 * std::sin(3.0 * i);  // not KK-exact
-    const LinearKkResult a = runLinearKk(up, 0.7);
-    const LinearKkResult d = runLinearKk(reversed(up), 0.7);
-    ASSERT_EQ(a.frequency.size(), d.frequency.size());
-    const size_t n = a.frequency.size();
-    EXPECT_GT(largestMagnitude(a.deltaIm), 0.1);
-    for (size_t i = 0; i < n; ++i) {
-        EXPECT_DOUBLE_EQ(a.frequency[i], d.frequency[n - 1 - i]);
-        EXPECT_NEAR(a.deltaIm[i], d.deltaIm[n - 1 - i], 1e-8);
+    for (size_t i = 0; i < up.size(); ++i) {  // not KK-exact
+        up.negIm[i] *= 1.0 + 0.01 * std::sin(3.0 * i);
+        up.re[i] *= 1.0 + 0.01 * std::cos(2.0 * i);
+    }
+    for (const char* ratio : {"0.3", "0.5", "0.7"}) {
+        const LinearKkResult a = runLinearKk(up, decimal(ratio));
+        const LinearKkResult d = runLinearKk(reversed(up), decimal(ratio));
+        ASSERT_EQ(a.frequency.size(), d.frequency.size());
+        const size_t n = a.frequency.size();
+        EXPECT_GT(largestMagnitude(a.deltaIm), 0.1);
+        EXPECT_GT(largestMagnitude(a.deltaRe), 0.1);
+        for (size_t i = 0; i < n; ++i) {
+            EXPECT_DOUBLE_EQ(a.frequency[i], d.frequency[n - 1 - i]);
+            EXPECT_NEAR(a.deltaIm[i], d.deltaIm[n - 1 - i], 1e-8) << ratio << " point " << i;
+            EXPECT_NEAR(a.deltaRe[i], d.deltaRe[n - 1 - i], 1e-8) << ratio << " point " << i;
+        }
     }
 }
 
@@ -119,7 +135,7 @@ TEST(LinearKk, RatioOneFitsTheRealPartThroughEveryPoint)
     const auto omegas = logOmegas(1.0, 1e4, 12);
     MeasuredSpectrum s = voigtSpectrum(omegas, 5.0, {{80.0, 2e-3}});
     for (size_t i = 0; i < s.size(); ++i) s.re[i] += 0.3 * std::cos(2.0 * i);
-    const LinearKkResult r = runLinearKk(s, 1.0);
+    const LinearKkResult r = runLinearKk(s, decimal("1"));
     EXPECT_EQ(r.timeConstantCount, 12);
     EXPECT_LT(largestMagnitude(r.deltaRe), 1e-6);
 }
@@ -127,7 +143,7 @@ TEST(LinearKk, RatioOneFitsTheRealPartThroughEveryPoint)
 TEST(LinearKk, SaveDataHasAHeaderAndOneFixedFormLinePerPointInDataOrder)
 {
     const auto omegas = logOmegas(1.0, 1000.0, 9);
-    const LinearKkResult r = runLinearKk(reversed(voigtSpectrum(omegas, 1.0, {{10.0, 0.01}})), 0.5);
+    const LinearKkResult r = runLinearKk(reversed(voigtSpectrum(omegas, 1.0, {{10.0, 0.01}})), decimal("0.5"));
     const std::string text = linearKkSaveData(r);
     std::istringstream in(text);
     std::string line;
@@ -150,7 +166,7 @@ TEST(LinearKk, SaveDataHasAHeaderAndOneFixedFormLinePerPointInDataOrder)
 struct FailureCase {
     const char* name;
     size_t points;
-    double ratio;
+    const char* ratio;
     const char* message;  // prefix
 };
 
@@ -163,7 +179,7 @@ TEST_P(LinearKkFailureTest, RaisesAClearMessage)
                                        {{10.0, 0.01}});
     s.resize(c.points);
     try {
-        runLinearKk(s, c.ratio);
+        runLinearKk(s, decimal(c.ratio));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()).rfind(c.message, 0), 0u) << e.what();
@@ -171,12 +187,13 @@ TEST_P(LinearKkFailureTest, RaisesAClearMessage)
 }
 
 const FailureCase kFailures[] = {
-    {"Empty", 0, 0.5, "No data"},
-    {"ZeroRatio", 10, 0.0, "Invalid N/M ratio"},
-    {"RatioAboveOne", 10, 1.5, "Invalid N/M ratio"},
-    {"NotANumber", 10, std::nan(""), "Invalid N/M ratio"},
-    {"OneTimeConstant", 2, 0.5, "Too few points"},
-    {"SinglePoint", 1, 1.0, "Too few points"},
+    {"Empty", 0, "0.5", "No data"},
+    {"ZeroRatio", 10, "0", "Invalid N/M ratio"},
+    {"NegativeRatio", 10, "-0.5", "Invalid N/M ratio"},
+    {"RatioAboveOne", 10, "1.5", "Invalid N/M ratio"},
+    {"RatioJustAboveOne", 10, "1.00000000000000000001", "Invalid N/M ratio"},  // 1 in binary
+    {"OneTimeConstant", 2, "0.5", "Too few points"},
+    {"SinglePoint", 1, "1", "Too few points"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, LinearKkFailureTest, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -185,7 +202,7 @@ TEST(LinearKk, RejectsNonPositiveFrequencies)
 {
     MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, 6), 1.0, {{10.0, 0.01}});
     s.omega[2] = 0.0;
-    EXPECT_THROW(runLinearKk(s, 0.5), Error);
+    EXPECT_THROW(runLinearKk(s, decimal("0.5")), Error);
 }
 
 // A component of exactly 0 has no relative residual: it is given as 0 and counted.
@@ -194,7 +211,7 @@ TEST(LinearKk, ZeroComponentsGiveZeroResidualsAndAreCounted)
     MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 10), 0.0, {{10.0, 0.01}});
     s.negIm[3] = 0.0;
     s.re[5] = 0.0;
-    const LinearKkResult r = runLinearKk(s, 0.5);
+    const LinearKkResult r = runLinearKk(s, decimal("0.5"));
     EXPECT_EQ(r.deltaIm[3], 0.0);
     EXPECT_EQ(r.deltaRe[5], 0.0);
     EXPECT_EQ(r.undefinedResiduals, 2u);
@@ -204,14 +221,15 @@ TEST(LinearKk, ZeroComponentsGiveZeroResidualsAndAreCounted)
 TEST(LinearKk, StopsWhenThePollAsks)
 {
     const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 10), 1.0, {{10.0, 0.01}});
-    const LinearKkResult r = runLinearKk(s, 0.5, [] { return true; });
+    const LinearKkResult r = runLinearKk(s, decimal("0.5"), [] { return true; });
     EXPECT_TRUE(r.stopped);
     EXPECT_TRUE(r.frequency.empty());
 }
 
 TEST(LinearKkRatio, ParsesTheRatioTextStrictly)
 {
-    EXPECT_EQ(parseKkRatio("0.5"), 0.5);
+    ASSERT_TRUE(parseKkRatio("0.5"));
+    EXPECT_EQ(parseKkRatio("0.5")->toDouble(), 0.5);
     EXPECT_FALSE(parseKkRatio("0,5"));
     EXPECT_FALSE(parseKkRatio("half"));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -70,6 +72,48 @@ TEST(LogKk, ResidualsDoNotDependOnTheScaleOfTheSpectrum)
         ASSERT_EQ(r.residual.size(), plain.residual.size());
         for (size_t i = 0; i < r.residual.size(); ++i) EXPECT_NEAR(r.residual[i], plain.residual[i], 1e-9) << k;
     }
+}
+
+// Rs + (Rct + Warburg) in parallel with Cdl, 10 Ohm, 100 Ohm, 30 Ohm s^-0.5, 10 uF:
+// a causal, consistent spectrum whose phase stays large at low frequencies.
+MeasuredSpectrum randlesSpectrum(const std::vector<double>& omegas)
+{
+    MeasuredSpectrum s;
+    for (double w : omegas) {
+        const std::complex<double> faradaic = 100.0 + 30.0 * std::complex<double>(1.0, -1.0) / std::sqrt(w);
+        const std::complex<double> z = 10.0 + 1.0 / (1.0 / faradaic + std::complex<double>(0.0, w * 1e-5));
+        s.omega.push_back(w);
+        s.re.push_back(z.real());
+        s.negIm.push_back(-z.imag());
+    }
+    return s;
+}
+
+// The phase is integrated over ln omega with its sign: the reconstruction runs on
+// through 1 rad/s (0.16 Hz), where an integral over |ln omega| would turn back
+// and leave residuals of 85 - 95 % at the lowest frequencies.
+TEST(LogKk, AConsistentSpectrumThroughOneRadianPerSecondStaysWithinAFewPerCent)
+{
+    for (bool descending : {false, true}) {
+        MeasuredSpectrum s = randlesSpectrum(logOmegas(1e-3, 1e5, 71));
+        if (descending) s = reversed(s);
+        const LogKkResult r = runLogKk(s);
+        ASSERT_EQ(r.residual.size(), 70u);
+        for (size_t i = 0; i < r.residual.size(); ++i)
+            EXPECT_LT(std::fabs(r.residual[i]), 3.0) << "at " << r.frequency[i] << " Hz";
+    }
+}
+
+// Above 1 rad/s ln omega = |ln omega|: the residuals of such spectra are those the
+// test has always given (values recorded from the integral over |ln omega|).
+TEST(LogKk, SpectraAboveOneRadianPerSecondKeepTheirResiduals)
+{
+    const LogKkResult r = runLogKk(voigtSpectrum(logOmegas(1.0, 1e5, 11), 12.0, {{150.0, 3e-3}, {60.0, 0.02}}));
+    const double recorded[] = {0.93151200577080273, 0.71571018125855823, -0.9407305117182283, -5.9933182702667009,
+                               -1.7587620280450089, 6.0245997456403853,  6.7923257102185639, 3.136377041697938,
+                               3.4273687280111984,  -0.53003195963327954};
+    ASSERT_EQ(r.residual.size(), std::size(recorded));
+    for (size_t i = 0; i < r.residual.size(); ++i) EXPECT_NEAR(r.residual[i], recorded[i], 1e-9) << "point " << i;
 }
 
 // Steep phase slopes everywhere make every weight exp(-|500 q|) underflow; the

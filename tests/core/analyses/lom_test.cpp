@@ -14,7 +14,10 @@ namespace {
 
 using namespace testing_spectra;
 
-double total(const LomHistogram& h) { return std::accumulate(h.count.begin(), h.count.end(), 0.0); }
+ExactDecimal decimal(const char* text) { return ExactDecimal::of(text); }
+
+double total(const std::vector<double>& count) { return std::accumulate(count.begin(), count.end(), 0.0); }
+double total(const LomHistogram& h) { return total(h.count); }
 
 int nonZeroBins(const LomHistogram& h)
 {
@@ -25,9 +28,8 @@ int nonZeroBins(const LomHistogram& h)
 
 struct BinCountCase {
     const char* name;
-    double increment;
-    int valueBins;
-    int slopeBins;
+    const char* increment;
+    int bins;  // value and slope bins alike
 };
 
 class LomBinCountTest : public testing::TestWithParam<BinCountCase> {};
@@ -35,21 +37,26 @@ class LomBinCountTest : public testing::TestWithParam<BinCountCase> {};
 TEST_P(LomBinCountTest, FollowsTheIncrement)
 {
     const BinCountCase& c = GetParam();
-    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 5), 1.0, {{10.0, 0.01}}), c.increment);
-    EXPECT_EQ(r.valueBins, c.valueBins);
-    EXPECT_EQ(r.slopeBins, c.slopeBins);
-    EXPECT_EQ(r.logT.x.size(), static_cast<size_t>(c.valueBins));
-    EXPECT_EQ(r.slopeCHist.x.size(), static_cast<size_t>(c.slopeBins));
-    EXPECT_DOUBLE_EQ(r.logT.x.front(), -12.0 + c.increment / 2);
+    const double inc = decimal(c.increment).toDouble();
+    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 5), 1.0, {{10.0, 0.01}}), decimal(c.increment));
+    EXPECT_EQ(r.valueBins, c.bins);
+    EXPECT_EQ(r.slopeBins, c.bins);
+    EXPECT_EQ(r.logT.x.size(), static_cast<size_t>(c.bins));
+    EXPECT_EQ(r.slopeCHist.x.size(), static_cast<size_t>(c.bins));
+    EXPECT_DOUBLE_EQ(r.logT.x.front(), -12.0 + inc / 2);
     EXPECT_DOUBLE_EQ(r.slopeTHist.x.front(), -2.0 + r.slopeWidth / 2);
     EXPECT_DOUBLE_EQ(r.slopeCHist.x.front(), 1.0 - r.slopeTHist.x.front());
 }
 
+// K = 18 / inc rounded as the decimal typed, ties to even.
 const BinCountCase kBinCounts[] = {
-    {"Tenth", 0.1, 180, 180},
-    {"One", 1.0, 18, 18},
-    {"Two", 2.0, 9, 9},
-    {"NotDividingEighteen", 0.8, 22, 22},  // 22.5 rounds to even
+    {"Tenth", "0.1", 180},
+    {"One", "1", 18},
+    {"Two", "2", 9},
+    {"NotDividingEighteen", "0.8", 22},  // 22.5 rounds to even
+    {"RoundingUp", "0.7", 26},           // 25.71
+    {"DecimalTie", "0.288", 62},         // 62.5 as typed; above it in binary
+    {"Smallest", "0.001", 18000},
 };
 INSTANTIATE_TEST_SUITE_P(Table, LomBinCountTest, testing::ValuesIn(kBinCounts),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -62,7 +69,7 @@ TEST(Lom, OneVoigtElementPutsAllTimeConstantsIntoOneBin)
     for (bool descending : {false, true}) {
         MeasuredSpectrum s = voigtSpectrum(logOmegas(0.1, 1e5, 31), 0.0, {{250.0, tau}});
         if (descending) s = reversed(s);
-        const LomResult r = runLom(s, 0.1);
+        const LomResult r = runLom(s, decimal("0.1"));
         // Differences of a nearly flat real part at the spectrum's ends cost digits.
         for (double t : r.timeConstant) EXPECT_NEAR(t, tau, 1e-8 * tau);
         EXPECT_EQ(total(r.logT), 31.0);
@@ -78,8 +85,7 @@ TEST(Lom, OneVoigtElementPutsAllTimeConstantsIntoOneBin)
 struct ValueCase {
     const char* name;
     double e;
-    int bin;         // expected single bin, or -1 for none
-    int secondBin;   // a second bin also counting it, or -1
+    int bin;
 };
 
 class LomValueBinTest : public testing::TestWithParam<ValueCase> {};
@@ -91,24 +97,74 @@ TEST_P(LomValueBinTest, CountsByTheEdgeRules)
     const ValueCase& c = GetParam();
     std::vector<double> count(180, 0.0);
     countLogValue(c.e, 0.1, count);
-    for (int i = 0; i < 180; ++i) {
-        const double expected = (i == c.bin || i == c.secondBin) ? 1.0 : 0.0;
-        EXPECT_EQ(count[static_cast<size_t>(i)], expected) << "bin " << i;
-    }
+    for (int i = 0; i < 180; ++i) EXPECT_EQ(count[static_cast<size_t>(i)], i == c.bin ? 1.0 : 0.0) << "bin " << i;
 }
 
 const ValueCase kValues[] = {
-    {"FarBelow", -40.0, 0, -1},
-    {"FirstUpperEdge", 0.1 - 12.0, 0, -1},
-    {"OnAnInnerEdgeGoesLow", 5 * 0.1 - 12.0, 4, -1},
-    {"JustAboveAnInnerEdge", 5 * 0.1 - 12.0 + 1e-9, 5, -1},
-    {"Middle", -3.05, 89, -1},
-    {"FarAbove", 40.0, 179, -1},
-    // 6 - inc is the top edge of bin K-2 and the lower limit of bin K-1: both count it.
-    {"LastLowerEdge", 6.0 - 0.1, 178, 179},
+    {"FarBelow", -40.0, 0},
+    {"FirstUpperEdge", 0.1 - 12.0, 0},
+    {"OnAnInnerEdgeGoesLow", 5 * 0.1 - 12.0, 4},
+    {"JustAboveAnInnerEdge", 5 * 0.1 - 12.0 + 1e-9, 5},
+    {"Middle", -3.05, 89},
+    {"FarAbove", 40.0, 179},
+    // The top edge of bin K-2 belongs to it alone.
+    {"LastLowerEdge", 179 * 0.1 - 12.0, 178},
+    {"JustAboveTheLastLowerEdge", 179 * 0.1 - 12.0 + 1e-9, 179},
 };
 INSTANTIATE_TEST_SUITE_P(Table, LomValueBinTest, testing::ValuesIn(kValues),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// For every increment the window accepts, the bins tile -12 ... 6 (slopes: -2 ... 2)
+// without overlap or gap: values on and beside every edge, and between the edges,
+// are each counted exactly once, the last bin taking what lies between its lower
+// edge and the end of the range.
+class LomBinTiling : public testing::TestWithParam<const char*> {};
+
+std::vector<double> probesAround(double origin, double width, int bins, double end)
+{
+    std::vector<double> v;
+    for (int i = 0; i <= bins + 1; ++i) {
+        const double edge = i * width + origin;
+        for (double d : {-1e-9, 0.0, 1e-9, width / 2}) v.push_back(edge + d);
+    }
+    for (double d : {-1e-9, 0.0}) v.push_back(end + d);
+    return v;
+}
+
+TEST_P(LomBinTiling, CountsEveryValueExactlyOnce)
+{
+    const ExactDecimal increment = decimal(GetParam());
+    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 5), 1.0, {{10.0, 0.01}}), increment);
+    const double inc = r.increment;
+    std::vector<double> count(static_cast<size_t>(r.valueBins), 0.0);
+    size_t values = 0;
+    for (double e : probesAround(-12.0, inc, r.valueBins, 6.0)) {
+        countLogValue(e, inc, count);
+        ASSERT_EQ(total(count), static_cast<double>(++values)) << "log value " << e;
+    }
+    // Just below 6 is the last bin's, whether it is narrower or wider than inc.
+    std::vector<double> top(count.size(), 0.0);
+    countLogValue(6.0 - 1e-9, inc, top);
+    EXPECT_EQ(top.back(), 1.0);
+
+    std::vector<double> slopes(static_cast<size_t>(r.slopeBins), 0.0);
+    size_t inRange = 0;
+    for (double s : probesAround(-2.0, r.slopeWidth, r.slopeBins, 2.0)) {
+        countSlope(s, r.slopeWidth, slopes);
+        if (s >= -2.0 && s <= 2.0) ++inRange;
+        ASSERT_EQ(total(slopes), static_cast<double>(inRange)) << "slope " << s;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Increments, LomBinTiling,
+                         testing::Values("0.001", "0.007", "0.01", "0.02", "0.05", "0.1", "0.2", "0.25", "0.288",
+                                         "0.3", "0.35", "0.5", "0.7", "0.8", "1", "1.3", "1.9", "2"),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             for (char& ch : name)
+                                 if (ch == '.') ch = '_';
+                             return "Increment" + name;
+                         });
 
 TEST(LomSlopeBins, CountOnlySlopesBetweenMinusTwoAndTwo)
 {
@@ -132,7 +188,7 @@ TEST(Lom, UndefinedLocalParametersAreLeftOut)
     s.omega[6] = s.omega[4];  // point 5's central difference spans no frequency
     s.re[9] = s.re[11];       // the last point's real part is flat: a = 0
     s.re[10] = s.re[11];
-    const LomResult r = runLom(s, 0.1);
+    const LomResult r = runLom(s, decimal("0.1"));
     EXPECT_EQ(r.timeConstant[5], 0.0);
     EXPECT_EQ(r.timeConstant[11], 0.0);
     for (const auto* v : {&r.timeConstant, &r.resistance, &r.capacitance, &r.slopeT, &r.slopeR, &r.slopeC})
@@ -144,7 +200,7 @@ TEST(Lom, UndefinedLocalParametersAreLeftOut)
 struct FailureCase {
     const char* name;
     size_t points;
-    double increment;
+    const char* increment;
     const char* message;
 };
 
@@ -156,7 +212,7 @@ TEST_P(LomFailureTest, RaisesAClearMessage)
     MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, 4), 1.0, {{10.0, 0.01}});
     s.resize(c.points);
     try {
-        runLom(s, c.increment);
+        runLom(s, decimal(c.increment));
         FAIL() << "no error";
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), c.message);
@@ -164,13 +220,14 @@ TEST_P(LomFailureTest, RaisesAClearMessage)
 }
 
 const FailureCase kFailures[] = {
-    {"Empty", 0, 0.1, "No data"},
-    {"OnePoint", 1, 0.1, "The LOM analysis needs at least 2 points"},
-    {"ZeroIncrement", 4, 0.0, "Invalid increment"},
-    {"NegativeIncrement", 4, -0.1, "Invalid increment"},
-    {"TinyIncrement", 4, 1e-9, "Invalid increment"},
-    {"LargeIncrement", 4, 3.0, "Invalid increment"},
-    {"NaNIncrement", 4, std::nan(""), "Invalid increment"},
+    {"Empty", 0, "0.1", "No data"},
+    {"OnePoint", 1, "0.1", "The LOM analysis needs at least 2 points"},
+    {"ZeroIncrement", 4, "0", "Invalid increment"},
+    {"NegativeIncrement", 4, "-0.1", "Invalid increment"},
+    {"TinyIncrement", 4, "1e-9", "Invalid increment"},
+    {"JustBelowTheSmallest", 4, "0.00099999999999999999999", "Invalid increment"},  // 0.001 in binary
+    {"LargeIncrement", 4, "3", "Invalid increment"},
+    {"JustAboveTwo", 4, "2.00000000000000000001", "Invalid increment"},  // 2 in binary
 };
 INSTANTIATE_TEST_SUITE_P(Table, LomFailureTest, testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -181,6 +238,8 @@ TEST(Lom, IncrementTextRules)
     EXPECT_EQ(normaliseLomIncrementText("abc"), "0.1");
     EXPECT_EQ(normaliseLomIncrementText("0.25"), "0.25");
     EXPECT_EQ(normaliseLomIncrementText("2"), "2");
+    EXPECT_EQ(normaliseLomIncrementText("2.00000000000000000001"), "2");
+    EXPECT_EQ(normaliseLomIncrementText("0.288"), "0.288");
 }
 
 std::vector<std::string> linesOf(const std::string& text)
@@ -194,7 +253,7 @@ std::vector<std::string> linesOf(const std::string& text)
 
 TEST(Lom, SaveDataOfEachChart)
 {
-    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 8), 1.0, {{10.0, 0.01}}), 1.0);
+    const LomResult r = runLom(voigtSpectrum(logOmegas(1.0, 1e3, 8), 1.0, {{10.0, 0.01}}), decimal("1"));
     const auto t = linesOf(lomSaveData(r, LomChart::TimeConstants));
     ASSERT_EQ(t.size(), 19u);
     EXPECT_EQ(t[0], "Log(Tk) counts\r");

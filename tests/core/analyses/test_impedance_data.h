@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -44,6 +46,34 @@ inline MeasuredSpectrum reversed(MeasuredSpectrum s)
     std::reverse(s.omega.begin(), s.omega.end());
     std::reverse(s.re.begin(), s.re.end());
     std::reverse(s.negIm.begin(), s.negIm.end());
+    return s;
+}
+
+// A series resistance and a ZARC, R parallel to a constant phase element of
+// admittance P (i omega)^n: Z = rs + R / (1 + R P (i omega)^n).
+inline MeasuredSpectrum zarcSpectrum(const std::vector<double>& omegas, double rs, double r, double p, double n)
+{
+    MeasuredSpectrum s;
+    for (double w : omegas) {
+        const std::complex<double> z = rs + r / (1.0 + r * p * std::pow(std::complex<double>(0.0, w), n));
+        s.omega.push_back(w);
+        s.re.push_back(z.real());
+        s.negIm.push_back(-z.imag());
+    }
+    return s;
+}
+
+// Adds Gaussian noise of standard deviation fraction |Z_n| to both parts of every
+// point, from a fixed seed so that every run sees the same spectrum.
+inline MeasuredSpectrum withRelativeNoise(MeasuredSpectrum s, double fraction, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::normal_distribution<double> normal(0.0, fraction);
+    for (size_t i = 0; i < s.size(); ++i) {
+        const double modulus = std::hypot(s.re[i], s.negIm[i]);
+        s.re[i] += modulus * normal(random);
+        s.negIm[i] += modulus * normal(random);
+    }
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,8 @@ const Case kCases[] = {
     {"CpeAsCapacitor", "R*0-P-1-1*", {0, 1e-5, 1}, kW, 0, 100},
     {"CpeAsResistor", "R*0-P-1-1*", {0, 0.01, 0}, kW, 100, 0},
     {"CpeAsWarburg", "R*0-P-1-1*", {0, 1 / (50 * std::sqrt(2.0)), 0.5}, 2500, 1, 1},
-    // A Warburg short with s = Wsc sqrt(2w) > 5 is a Warburg with Aw = Wsr.
+    // Far beyond s = Wsc sqrt(2w) = 5 (here s = 70) both finite-length Warburg
+    // elements are a Warburg with Aw = Wsr (resp. Wor), to e^-70.
     {"ShortBeyondFive", "R*0-D-1-1*", {0, 50, 1}, 2500, 1, 1},
     {"OpenBeyondFive", "R*0-A-1-1*", {0, 50, 1}, 2500, 1, 1},
     // Gerischer at omega = 0: M = Kg, Z = 1 / (Yg sqrt Kg) real.
@@ -98,13 +100,48 @@ TEST(PlainEvaluator, ShortWarburgAtLowFrequencyIsAFiniteResistance)
     EXPECT_NEAR(z->x, 0, 1e-3);
 }
 
-TEST(PlainEvaluator, ZeroNodesAreDividedByTheTinyGuard)
+// A zero impedance in parallel is a short circuit: the parallel node is 0, in
+// both evaluators, whatever else it holds and wherever it stands in the circuit.
+struct ShortCase {
+    const char* name;
+    const char* expression;
+    std::vector<double> parameters;  // C1 (when present), then R1, R2, R3
+    double re;
+    double x;
+};
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
+
+class ShortCircuit : public testing::TestWithParam<ShortCase> {};
+
+TEST_P(ShortCircuit, ShortsTheParallelNode)
 {
-    // Two zero resistors in parallel: the (0, 0) nodes stay (0, 0) in admittance
-    // form; the final conversion of a zero admittance has no guard and raises.
-    EvaluationPlan plan = planOf("R*0-R-2-1*");
+    const ShortCase& c = GetParam();
+    EvaluationPlan plan = compilePlan(c.expression, 1);
     PlainEvaluator plain(plan);
-    EXPECT_THROW(plain.evaluate(std::vector<double>{0, 0}, kW), Error);
+    GuardedEvaluator guarded(plan);
+    std::vector<double> copy = c.parameters;
+    for (auto z : {plain.evaluate(c.parameters, kW), guarded.evaluate(copy, kW)}) {
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->re, c.re);
+        EXPECT_EQ(z->x, c.x);
+    }
+}
+
+const ShortCase kShorts[] = {
+    {"ZeroBesideResistor", "(R1^R2)", {0, 100}, 0, 0},
+    {"ResistorBesideZero", "(R1^R2)", {100, 0}, 0, 0},
+    {"TwoZeros", "(R1^R2)", {0, 0}, 0, 0},
+    {"ZeroBesideCapacitor", "(C1^R1)", {1e-5, 0}, 0, 0},
+    {"ShortedPairInSeries", "((R1^R2)*R3)", {0, 100, 5}, 5, 0},
+    {"SeriesOfZerosInParallel", "((R1*R2)^R3)", {0, 0, 100}, 0, 0},
+    {"ShortInsideTwoParallels", "((R1^R2)^C1)", {1e-5, 0, 100}, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ShortCircuit, testing::ValuesIn(kShorts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlainEvaluator, ZeroSeriesNodesStayZero)
+{
     EvaluationPlan series = planOf("R*0-R-1-1*");
     PlainEvaluator seriesPlain(series);
     auto z = seriesPlain.evaluate(std::vector<double>{0, 0}, kW);

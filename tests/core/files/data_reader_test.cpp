@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ struct LoadCase {
     const char* text;
     DataLayout layout;
     std::vector<Point> points;
+    size_t announced = 0;  // the file's count when it holds fewer points (0: as many as it holds)
 };
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class ReadsDataFile : public testing::TestWithParam<LoadCase> {};
 
@@ -43,6 +47,7 @@ TEST_P(ReadsDataFile, IntoPointsInFileOrder)
     ASSERT_TRUE(r.ok) << r.failure;
     EXPECT_EQ(r.layout, c.layout);
     expectSpectrum(r.spectrum, c.points);
+    EXPECT_EQ(r.note, c.announced == 0 ? "" : shortFileNote(c.points.size(), c.announced));
 }
 
 const LoadCase kLoadCases[] = {
@@ -53,9 +58,7 @@ const LoadCase kLoadCases[] = {
     {"SpectrumFileCountBetweenBlanks", "  2 \t\n1 -2 3 rest ignored\n4 5 6\n",
      DataLayout::SpectrumFile, {{3, 1, -2}, {6, 4, 5}}},
     {"SpectrumFileEmpty", "0\n", DataLayout::SpectrumFile, {}},
-    {"SpectrumFileEndsEarly", "3\n1 2 3\n4 5 6\n", DataLayout::SpectrumFile,
-     {{3, 1, 2}, {6, 4, 5}, {0, 0, 0}}},
-    {"SpectrumFileRowOverTwoLines", "2\n1 2\n3\n4 5 6\n", DataLayout::SpectrumFile,
+    {"SpectrumFileBlankLinesBetweenRows", "2\n\n1 2 3\n \t\n4 5 6\n", DataLayout::SpectrumFile,
      {{3, 1, 2}, {6, 4, 5}}},
     {"SpectrumFileExponentAndLongLine", "1\n1.5e+3 -2.5E-04 1e3 7 8 9 10\n",
      DataLayout::SpectrumFile, {{1000, 1500, -2.5e-4}}},
@@ -87,6 +90,25 @@ const LoadCase kLoadCases[] = {
      "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
      "EXPERIMENTABORTED\tTOGGLE\nFRACURVE\tTABLE\t3\n\t0\t1\n\t1\t1\n\t2\t1\n",
      DataLayout::Explain, {{1000, 100, 50}}},
+    // Files that end before the points they announce load the points they hold
+    // and say so; nothing is made up for the rest (no points with f = 0).
+    {"SpectrumFileEndsEarly", "3\n1 2 3\n4 5 6\n", DataLayout::SpectrumFile, {{3, 1, 2}, {6, 4, 5}}, 3},
+    {"SpectrumFileEndsInBlankLines", "3\n1 2 3\n\n \n", DataLayout::SpectrumFile, {{3, 1, 2}}, 3},
+    {"SpectrumFileWithoutRows", "2\n", DataLayout::SpectrumFile, {}, 2},
+    {"Version8EndsEarly", "VERSION8.0\n3\nx\n1000\n100\n50\na\nb\nc\nd\ne\nf\n", DataLayout::Version8,
+     {{1000, 100, 50}}, 3},
+    {"Version8EndsInIgnoredLines", "VERSION8.0\n2\nx\n1000\n100\n50\na\n", DataLayout::Version8,
+     {{1000, 100, 50}}, 2},
+    {"Zplot2EndsEarly", "ZPLOT2 ASCII\nData Points: 3\nEnd Comments\n1000 0 0 0 100 -50 0 0 0\n",
+     DataLayout::Zplot2Ascii, {{1000, 100, 50}}, 3},
+    {"ExplainTableShorterThanItsLastIndex",
+     "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
+     "\t2\t0\t10\t120.5\t-30.25\t0\t0\t0\t0\t0\t0\n",
+     DataLayout::Explain, {{1000, 100, 50}, {10, 120.5, 30.25}}, 3},
+    {"ExplainShortTableFollowedByAnother",
+     "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t1\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
+     "EXPERIMENTABORTED\tTOGGLE\nFRACURVE\tTABLE\t3\n\t0\t1\n",
+     DataLayout::Explain, {{1000, 100, 50}}, 2},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, ReadsDataFile, testing::ValuesIn(kLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -96,7 +118,10 @@ struct InvalidCase {
     const char* name;
     const char* text;
     DataLayout layout;
+    int line = 0;  // the failing line where the case is about it (0: any)
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class RejectsDataFile : public testing::TestWithParam<InvalidCase> {};
 
@@ -107,7 +132,11 @@ TEST_P(RejectsDataFile, WithAReasonAndNoPoints)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.layout, c.layout);
     EXPECT_NE(r.failure.find("line "), std::string::npos) << r.failure;
+    if (c.line != 0) {
+        EXPECT_EQ(r.failure.rfind("line " + std::to_string(c.line) + ": ", 0), 0u) << r.failure;
+    }
     EXPECT_TRUE(r.spectrum.empty());
+    EXPECT_EQ(r.note, "");
 }
 
 const InvalidCase kInvalidCases[] = {
@@ -141,6 +170,17 @@ const InvalidCase kInvalidCases[] = {
     {"ExplainEmptyTable", "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n", DataLayout::Explain},
     {"ExplainHugeIndex", "EXPLAIN\nZCURVE\nh1\nh2\n\t2147483647\t0\t1\t1\t1\n", DataLayout::Explain},
     {"ExplainIndexNotACount", "EXPLAIN\nZCURVE\nh1\nh2\n\t0.5\t0\t1\t1\t1\n", DataLayout::Explain},
+    // A row with too few values fails at its own line instead of borrowing the
+    // missing values from the next one.
+    {"SpectrumFileRowOverTwoLines", "2\n1 2\n3\n4 5 6\n", DataLayout::SpectrumFile, 2},
+    {"SpectrumFileShortLastRow", "2\n1 2 3\n4 5\n", DataLayout::SpectrumFile, 3},
+    {"Version8EmptyValueLine", "VERSION8.0\n1\nx\n1000\n\n50\n", DataLayout::Version8, 5},
+    {"Version8EndsInsideAPoint", "VERSION8.0\n2\nx\n1\n2\n3\n\n\n\n\n\n\n4\n5\n", DataLayout::Version8, 15},
+    {"HeadedColumnsShortRow", "f Z' Z''\n1 2\n3 4 5\n", DataLayout::HeadedColumns, 2},
+    {"Zplot2ShortRow", "ZPLOT2 ASCII\nData Points: 2\nEnd Comments\n1 0 0 0 1 -1 0 0\n2 0 0 0 1 -1 0 0 0\n",
+     DataLayout::Zplot2Ascii, 4},
+    {"ExplainShortRow", "EXPLAIN\nZCURVE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\n", DataLayout::Explain,
+     5},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, RejectsDataFile, testing::ValuesIn(kInvalidCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -47,8 +47,8 @@ TEST_P(PeerFile, LoadsAsItsLayoutSays)
 
 const PeerCase kPeerCases[] = {
     {"impedancepy_Circuit1_EIS_1.z", DataLayout::Zplot2Ascii, true, 48, 5e4, 29.036, -0.63662, 1.0},
-    // 56 points announced, 21 rows present: the rest read as zeros (f = 0).
-    {"impedancepy_exampleDataZPlot.z", DataLayout::Zplot2Ascii, true, 56, 3e5, 147.77, 11.335, 0.0},
+    // 56 points announced, 21 rows present: the 21 are loaded.
+    {"impedancepy_exampleDataZPlot.z", DataLayout::Zplot2Ascii, true, 21, 3e5, 147.77, 11.335, 3000.0},
     {"impedancepy_exampleDataGamry.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584, 1367.239,
      0.0158898},
     {"impedancepy_exampleDataGamryABORT.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584,
@@ -68,16 +68,15 @@ INSTANTIATE_TEST_SUITE_P(Peers, PeerFile, testing::ValuesIn(kPeerCases), [](cons
     return name;
 });
 
-TEST(PeerFiles, TruncatedZplotKeepsItsRowsAndZerosTheRest)
+TEST(PeerFiles, TruncatedZplotLoadsTheRowsItHoldsAndSaysSo)
 {
     DataReadResult r = readDataFile(peerPath("impedancepy_exampleDataZPlot.z"));
     ASSERT_TRUE(r.ok) << r.failure;
-    ASSERT_EQ(r.spectrum.size(), 56u);
+    ASSERT_EQ(r.spectrum.size(), 21u);
     EXPECT_DOUBLE_EQ(hertzFrequency(r.spectrum.omega[20]), 3000.0);
     EXPECT_DOUBLE_EQ(r.spectrum.re[20], 613.68);
     EXPECT_DOUBLE_EQ(r.spectrum.negIm[20], 137.13);
-    EXPECT_EQ(r.spectrum.omega[21], 0.0);
-    EXPECT_EQ(r.spectrum.re[55], 0.0);
+    EXPECT_EQ(r.note, shortFileNote(21, 56));
 }
 
 // The same synthetic spectrum in two layouts reads to the same numbers.

@@ -134,7 +134,7 @@ TEST(DefaultFitter, StartOutsideItsLimitsIsNamed) {
     std::vector<std::string> messages;
     const FitOutcome outcome = fitWith(ws, record, &messages);
     EXPECT_EQ(outcome.end, FitEnd::Message);
-    EXPECT_EQ(outcome.message, "Initial value of    C1 is outside its limits");
+    EXPECT_EQ(outcome.message, "Initial value of C1 is outside its limits");
     EXPECT_FALSE(record.made);
 }
 

@@ -1,10 +1,6 @@
 // "LevMarq" fits of synthetic spectra (71 points, 0.01 Hz - 100 kHz) of library circuits
-// recover the values the spectra were made from: to 0.5 % without noise (the reduction
-// test ftol = 1e-5 on the sum of squared terms stops a little early),
-// within the noise with 1 % seeded noise. The minimiser squares the objective's squared
-// terms once more, which makes it sensitive to its start: the unweighted fit of the
-// R-L-CPE circuit from these starting values ends against the inductance's upper limit,
-// so only the well-behaved cases check the unweighted mode.
+// from starts a few times off recover the values the spectra were made from: to 1e-6
+// without noise in every weighting, within the noise with 1 % seeded noise in the weighted modes.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,8 +23,9 @@ struct AccuracyCase {
     std::vector<double> values;   // table row order
     std::vector<double> initial;  // a few times off, inside the default limits
     double noisyTolerance;        // relative, per parameter, with 1 % noise
-    bool unweighted;              // the unweighted fit reaches the values too
 };
+
+void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
 
 class FitAccuracy : public ::testing::TestWithParam<AccuracyCase> {
 protected:
@@ -53,18 +50,18 @@ protected:
 
 TEST_P(FitAccuracy, RecoversTheValuesWithoutNoise) {
     const AccuracyCase& c = GetParam();
-    std::vector<Weighting> modes = {Weighting::Amplitude, Weighting::Parametric};
-    if (c.unweighted) modes.push_back(Weighting::Unweighted);
-    for (Weighting mode : modes) {
+    for (Weighting mode : {Weighting::Amplitude, Weighting::Parametric, Weighting::Unweighted}) {
         const std::vector<double> fitted = fit(c, 0.0, mode);
         for (std::size_t i = 0; i < fitted.size(); ++i)
-            EXPECT_NEAR(fitted[i], c.values[i], 5e-3 * std::fabs(c.values[i]))
+            EXPECT_NEAR(fitted[i], c.values[i], 1e-6 * std::fabs(c.values[i]))
                 << "mode " << static_cast<int>(mode) << " row " << i + 1;
     }
 }
 
 TEST_P(FitAccuracy, RecoversTheValuesWithinTheNoise) {
     const AccuracyCase& c = GetParam();
+    // Unweighted, the low-frequency points decide and the CPE coefficient is known to a
+    // few per cent only; the weighted modes pin every value.
     for (Weighting mode : {Weighting::Amplitude, Weighting::Parametric}) {
         const std::vector<double> fitted = fit(c, 0.01, mode);
         for (std::size_t i = 0; i < fitted.size(); ++i)
@@ -78,15 +75,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // R1 + (CPE1 || (R2 + W1)): rows R1, R2, Aw1, P1, n1.
         AccuracyCase{"Randles", "R*0-P-1-1*1-R-2-2*2-W-1-3*", {10, 100, 50, 2e-5, 0.85},
-                     {30, 300, 150, 6e-5, 0.6}, 0.05, true},
+                     {30, 300, 150, 6e-5, 0.6}, 0.05},
         // R1 + (R2 || C1): rows C1, R1, R2.
-        AccuracyCase{"Voigt", "R*0-R-1-1*1-C-2-2*", {1e-5, 20, 500}, {3e-6, 60, 1500}, 0.03, true},
+        AccuracyCase{"Voigt", "R*0-R-1-1*1-C-2-2*", {1e-5, 20, 500}, {3e-6, 60, 1500}, 0.03},
         // R1 + L1 + (R2 || CPE1): rows R1, R2, P1, n1, L1.
         AccuracyCase{"InductiveCpe", "R*0-R-1-1*1-P-2-2*0-L-1-3*", {5, 250, 3e-5, 0.9, 5e-6},
-                     {15, 750, 9e-5, 0.7, 2e-6}, 0.05, false},
+                     {15, 750, 9e-5, 0.7, 2e-6}, 0.05},
         // R1 + (C1 || (R2 + Ws1)): rows C1, R1, R2, Wsr1, Wsc1.
         AccuracyCase{"WarburgShort", "R*0-R-1-1*1-C-2-2*1-D-1-3*", {2e-5, 10, 100, 200, 0.5},
-                     {6e-5, 30, 300, 600, 1.5}, 0.05, true}),
+                     {6e-5, 30, 300, 600, 1.5}, 0.05}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

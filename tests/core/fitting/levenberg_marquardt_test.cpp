@@ -20,10 +20,12 @@ class AnalyticProblem : public LeastSquaresProblem {
 public:
     AnalyticProblem(ResidualFn f, JacobianFn j) : f_(std::move(f)), j_(std::move(j)) {}
     bool residuals(std::span<const double> x, std::span<double> fvec) override {
+        ++nfev;
         f_(x, fvec);
         return true;
     }
     bool jacobian(std::span<const double> x, std::span<const double>, ColumnMatrix& fjac) override {
+        ++njev;
         j_(x, fjac);
         return true;
     }
@@ -32,6 +34,8 @@ public:
 
     int hooks = 0;
     int stopAfter = -1;
+    int nfev = 0;  // residual evaluations
+    int njev = 0;  // Jacobian evaluations
 
 private:
     ResidualFn f_;
@@ -57,7 +61,10 @@ struct Published {
     double tolerance;  // relative, on x and on the sum of squares
     ResidualFn f;
     JacobianFn j;
+    int info, nfev, njev;  // status, residual and Jacobian evaluations
 };
+
+void PrintTo(const Published& p, std::ostream* os) { *os << p.name; }
 
 void rosenbrock(std::span<const double> x, std::span<double> f) {
     f[0] = 10.0 * (x[1] - x[0] * x[0]);
@@ -133,6 +140,56 @@ void kowalikOsborneJ(std::span<const double> x, ColumnMatrix& J) {
     }
 }
 
+void freudensteinRoth(std::span<const double> x, std::span<double> f) {
+    f[0] = -13.0 + x[0] + ((5.0 - x[1]) * x[1] - 2.0) * x[1];
+    f[1] = -29.0 + x[0] + ((x[1] + 1.0) * x[1] - 14.0) * x[1];
+}
+void freudensteinRothJ(std::span<const double> x, ColumnMatrix& J) {
+    J(0, 0) = 1.0;
+    J(0, 1) = x[1] * (10.0 - 3.0 * x[1]) - 2.0;
+    J(1, 0) = 1.0;
+    J(1, 1) = x[1] * (2.0 + 3.0 * x[1]) - 14.0;
+}
+
+void jennrichSampson(std::span<const double> x, std::span<double> f) {
+    for (int i = 1; i <= 10; ++i) f[i - 1] = 2.0 + 2.0 * i - (std::exp(i * x[0]) + std::exp(i * x[1]));
+}
+void jennrichSampsonJ(std::span<const double> x, ColumnMatrix& J) {
+    for (int i = 1; i <= 10; ++i) {
+        J(i - 1, 0) = -i * std::exp(i * x[0]);
+        J(i - 1, 1) = -i * std::exp(i * x[1]);
+    }
+}
+
+void box3d(std::span<const double> x, std::span<double> f) {
+    for (int i = 1; i <= 10; ++i) {
+        const double t = 0.1 * i;
+        f[i - 1] = std::exp(-t * x[0]) - std::exp(-t * x[1]) - x[2] * (std::exp(-t) - std::exp(-10.0 * t));
+    }
+}
+void box3dJ(std::span<const double> x, ColumnMatrix& J) {
+    for (int i = 1; i <= 10; ++i) {
+        const double t = 0.1 * i;
+        J(i - 1, 0) = -t * std::exp(-t * x[0]);
+        J(i - 1, 1) = t * std::exp(-t * x[1]);
+        J(i - 1, 2) = -(std::exp(-t) - std::exp(-10.0 * t));
+    }
+}
+
+void brownBadlyScaled(std::span<const double> x, std::span<double> f) {
+    f[0] = x[0] - 1e6;
+    f[1] = x[1] - 2e-6;
+    f[2] = x[0] * x[1] - 2.0;
+}
+void brownBadlyScaledJ(std::span<const double> x, ColumnMatrix& J) {
+    J(0, 0) = 1.0;
+    J(0, 1) = 0.0;
+    J(1, 0) = 0.0;
+    J(1, 1) = 1.0;
+    J(2, 0) = x[1];
+    J(2, 1) = x[0];
+}
+
 class PublishedProblem : public ::testing::TestWithParam<Published> {};
 
 TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
@@ -140,8 +197,11 @@ TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
     AnalyticProblem problem(p.f, p.j);
     std::vector<double> x = p.start;
     const int info = levenbergMarquardt(problem, p.m, x, {0.0, 1e-10, 1e-10, 10000});
-    EXPECT_GE(info, 1);
-    EXPECT_LE(info, 4);
+    // The status and the evaluation counts pin the routine's steps, as MINPACK's own tests
+    // do: a changed acceptance or step-bound rule changes them.
+    EXPECT_EQ(info, p.info);
+    EXPECT_EQ(problem.nfev, p.nfev);
+    EXPECT_EQ(problem.njev, p.njev);
     for (std::size_t i = 0; i < x.size(); ++i)
         EXPECT_NEAR(x[i], p.solution[i], p.tolerance * std::max(1.0, std::fabs(p.solution[i])))
             << "x[" << i << "]";
@@ -151,14 +211,21 @@ TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
 INSTANTIATE_TEST_SUITE_P(
     MoreGarbowHillstrom, PublishedProblem,
     ::testing::Values(
-        Published{"Rosenbrock", 2, {-1.2, 1.0}, {1.0, 1.0}, 0.0, 1e-7, rosenbrock, rosenbrockJ},
+        Published{"Rosenbrock", 2, {-1.2, 1.0}, {1.0, 1.0}, 0.0, 1e-7, rosenbrock, rosenbrockJ, 4, 21, 16},
         Published{"HelicalValley", 3, {-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, 0.0, 1e-7, helicalValley,
-                  helicalValleyJ},
+                  helicalValleyJ, 2, 12, 9},
         Published{"Bard", 15, {1.0, 1.0, 1.0}, {0.08241056, 1.133037, 2.343695}, 8.21487e-3, 1e-5,
-                  bard, bardJ},
+                  bard, bardJ, 1, 7, 6},
         Published{"KowalikOsborne", 11, {0.25, 0.39, 0.415, 0.39},
                   {0.1928069, 0.1912823, 0.1230565, 0.1360623}, 3.07505e-4, 1e-5, kowalikOsborne,
-                  kowalikOsborneJ}),
+                  kowalikOsborneJ, 1, 23, 21},
+        Published{"FreudensteinRoth", 2, {0.5, -2.0}, {11.41277900, -0.8968052854}, 48.98425368, 1e-6,
+                  freudensteinRoth, freudensteinRothJ, 1, 19, 12},
+        Published{"JennrichSampson", 10, {0.3, 0.4}, {0.2578252137, 0.2578252137}, 124.3621823, 1e-5,
+                  jennrichSampson, jennrichSampsonJ, 1, 24, 13},
+        Published{"Box3d", 10, {0.0, 10.0, 20.0}, {1.0, 10.0, 1.0}, 0.0, 1e-6, box3d, box3dJ, 2, 8, 7},
+        Published{"BrownBadlyScaled", 3, {1.0, 1.0}, {1e6, 2e-6}, 0.0, 1e-7, brownBadlyScaled,
+                  brownBadlyScaledJ, 2, 16, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone) {
@@ -172,6 +239,19 @@ TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone) {
     EXPECT_EQ(levenbergMarquardt(problem, 2, none, {}), kLmInvalidArguments);
     EXPECT_EQ(x, (std::vector<double>{-1.2, 1.0}));
     EXPECT_EQ(problem.hooks, 0);
+}
+
+// A step is accepted when it achieves at least 1e-4 of the reduction the linear model
+// predicts. Here the Jacobian promises the whole residual away, f(0) gives 0.5 % of it:
+// the step is taken (and the iteration limit of 2 successful steps then ends the run).
+TEST(LevenbergMarquardt, AcceptsAStepAboveTheReductionRatioThreshold) {
+    AnalyticProblem problem(
+        [](std::span<const double> x, std::span<double> f) { f[0] = std::sqrt(1.0 - 0.005 * (1.0 - x[0])); },
+        [](std::span<const double>, ColumnMatrix& J) { J(0, 0) = 1.0; });
+    std::vector<double> x = {1.0};
+    EXPECT_EQ(levenbergMarquardt(problem, 1, x, {0.0, 0.0, 0.0, 2}), kLmIterationLimit);
+    EXPECT_EQ(x[0], 0.0);
+    EXPECT_EQ(problem.nfev, 2);
 }
 
 TEST(LevenbergMarquardt, ZeroResidualsEndAtOnceWithInfo4) {

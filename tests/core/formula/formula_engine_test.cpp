@@ -51,7 +51,11 @@ const long double kCoshCap = 4.930701869064330E+4329L;
 const EvalCase kValueCases[] = {
     // Grouping and signs of the operator passes.
     {"PowerFromTheRight", "2^3^2", {}, 0, Fault::None, 512},
-    {"DivisionFromTheRight", "8/4/2", {}, 0, Fault::None, 4},
+    {"DivisionFromTheLeft", "8/4/2", {}, 0, Fault::None, 1},
+    {"DivisionChainOfParameters", "P1/P2/w", {12, 3}, 2, Fault::None, 2},
+    {"QuotientThenProduct", "8/4*2", {}, 0, Fault::None, 4},
+    {"ProductThenQuotients", "3*-8/4/2", {}, 0, Fault::None, -3},
+    {"QuotientsAroundProduct", "36/3*4/2", {}, 0, Fault::None, 24},
     {"LeadingMinusBelongsToBase", "-2^2", {}, 0, Fault::None, 4},
     {"MinusAfterOperatorBelongsToBase", "3*-2^2", {}, 0, Fault::None, 12},
     {"NegativeExponent", "2^-1", {}, 0, Fault::None, 0.5},

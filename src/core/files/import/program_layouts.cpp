@@ -63,12 +63,12 @@ ImportedSpectrum readProgramLayout(const ImportText& t)
     result.spectrum = std::move(read.spectrum);
     const MeasuredSpectrum& s = result.spectrum;
     if (s.empty()) throw Error(atLine(1, "the file holds no points"));
-    // Points missing at the end of the file read as zeros by the data reader's
-    // rules; an imported spectrum must not carry them.
+    // The data reader takes any frequency; an imported spectrum holds positive ones
+    // only, as the tables do.
     for (std::size_t i = 0; i < s.size(); ++i)
         if (!(s.omega[i] > 0))
             throw Error("point " + std::to_string(i + 1) + " of " + std::to_string(s.size()) +
-                        " has no positive frequency (the file may end before its count of points)");
+                        ": the frequency is not a positive number of hertz");
     if (read.layout == DataLayout::Version8) {
         result.format = "Autolab .dfr (VERSION8.0)";
         result.notes.push_back("nine lines per point: f, Z', -Z'' and six lines left aside");
@@ -76,6 +76,7 @@ ImportedSpectrum readProgramLayout(const ImportText& t)
         result.format = "spectrum file";
         result.notes.push_back("count line, then Z', -Z'' and f per line, as the program writes them");
     }
+    if (!read.note.empty()) result.notes.push_back(read.note);
     fillPreview(result);
     return result;
 }

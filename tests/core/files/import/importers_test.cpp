@@ -150,6 +150,8 @@ const TextCase kTextCases[] = {
     // The layout the program writes is not taken for a table of f, Z', Z''.
     {"ProgramSpectrumFile", "2\r\n 1.0E+0002  5.0E+0001  1.0E+0003\r\n120.5 30.25 10\r\n", "spectrum file",
      {{1000, 100, 50}, {10, 120.5, 30.25}}, "Z', -Z'' and f per line"},
+    {"ProgramSpectrumFileCutShort", "3\n1 2 3\n", "spectrum file", {{3, 1, 2}},
+     "The file announces 3 points but holds only 1"},
     {"AutolabVersion8", "VERSION8.0\n1\nheader\n1000\n100\n50\na\nb\nc\nd\ne\nf\n", "Autolab .dfr (VERSION8.0)",
      {{1000, 100, 50}}, "nine lines per point"},
 };
@@ -210,8 +212,8 @@ const FailureCase kFailureCases[] = {
     {"ZplotWithoutEnd", "ZPLOT2 ASCII\nData Points: 1\n1 0 0 0 5 -1 0 0 0\n",
      "ZPlot .z: line 3: no \"End Comments\" line"},
     {"ZplotShortRows", "ZPLOT2 ASCII\nEnd Comments\n1 2 3\n", "ZPlot .z: line 3: 3 values in a row without column"},
-    // By the data reader's rules missing points read as zeros; an import keeps none.
-    {"SpectrumFileCountBeyondRows", "3\n1 2 3\n", "spectrum file or VERSION8.0: point 2 of 3 has no positive"},
+    {"SpectrumFileZeroFrequency", "2\n1 2 3\n1 2 0\n",
+     "spectrum file or VERSION8.0: point 2 of 2: the frequency is not a positive"},
     {"SpectrumFileBadToken", "1\n1 x 3\n", "spectrum file or VERSION8.0: line 2:"},
 };
 INSTANTIATE_TEST_SUITE_P(Failures, RejectsText, testing::ValuesIn(kFailureCases),

@@ -1,0 +1,76 @@
+#include "fitting/fit_setup.h"
+
+#include "fitting/minimiser.h"
+#include "text/number_parse.h"
+
+namespace quorv {
+namespace {
+
+// Writes one column; the list must have one item per parameter row.
+void applyColumn(Workspace& ws, const std::vector<std::string>& items, const std::string& option, int column) {
+    if (items.empty()) return;
+    if (items.size() != ws.table.parameterCount())
+        throw FitSetupError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
+                            std::to_string(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) ws.table.setCell(static_cast<int>(i + 1), column, items[i]);
+}
+
+void applyFixes(Workspace& ws, const std::vector<std::string>& rows) {
+    for (const std::string& item : rows) {
+        auto row = parseInteger(item);
+        if (!row || *row < 1 || static_cast<size_t>(*row) > ws.table.parameterCount())
+            throw FitSetupError("--fix needs parameter rows 1 ... " + std::to_string(ws.table.parameterCount()) +
+                                ", not " + item);
+        ws.table.setFixed(static_cast<int>(*row), true);
+    }
+}
+
+}  // namespace
+
+std::optional<int> weightingFromName(const std::string& name) {
+    if (name == "unweighted") return 1;
+    if (name == "amplitude") return 2;
+    if (name == "parametric") return 3;
+    return std::nullopt;
+}
+
+const char* weightingName(int mode) {
+    static const char* const kNames[] = {"unweighted", "amplitude", "parametric", "customized"};
+    return mode >= 1 && mode <= 4 ? kNames[mode - 1] : "";
+}
+
+std::string algorithmNames() {
+    std::string names;
+    for (const MinimiserEntry& entry : minimiserTable()) names += (names.empty() ? "" : ", ") + std::string(entry.algorithm);
+    return names;
+}
+
+void applyFitSetup(Workspace& ws, const FitSetup& setup) {
+    if (!findMinimiser(setup.algorithm))
+        throw FitSetupError("unknown --algorithm " + setup.algorithm + " (one of: " + algorithmNames() + ")");
+    ws.settings.algorithm = setup.algorithm;
+    ws.settings.weighting = setup.weighting;
+    ws.settings.uCount = setup.uCount;
+    ws.settings.reFormula = setup.reFormula;
+    ws.settings.negImFormula = setup.negImFormula;
+    // "Max. iterations": the field the algorithm reads (the driver checks the text).
+    if (setup.maxIterations) {
+        ws.settings.maxIterations = *setup.maxIterations;
+        ws.settings.maxIterationsPowell = *setup.maxIterations;
+    }
+
+    ws.mode = WorkMode::Fitting;
+    ws.table.toFitting();
+    ws.circuit.replay(setup.circuitCode);
+    if (!ws.circuitReady()) throw Error("A circuit of at least two elements is needed");
+    rebuildCircuitModel(ws);
+    // The rebuild falls back to one parameter for a bad count; the fit itself
+    // checks the count as typed.
+    ws.settings.uCount = setup.uCount;
+    applyColumn(ws, setup.upper, "--upper", ParameterTable::kUpperColumn);
+    applyColumn(ws, setup.lower, "--lower", ParameterTable::kLowerColumn);
+    applyColumn(ws, setup.initial, "--init", ParameterTable::kResultColumn);
+    applyFixes(ws, setup.fixedRows);
+}
+
+}  // namespace quorv

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/error.h"
+#include "workspace/workspace.h"
+
+namespace quorv {
+
+// A setting of the fit that does not fit the circuit (a list of the wrong length, a row
+// that does not exist, an unknown algorithm or weighting name): the command line that
+// gave it is malformed.
+class FitSetupError : public Error {
+public:
+    using Error::Error;
+};
+
+// Everything a fit without the window is told: the circuit code, the algorithm and
+// weighting, the user-defined element and the table columns. Empty lists leave the
+// catalogue's defaults.
+struct FitSetup {
+    std::string circuitCode;
+    std::string algorithm = "LevMarq";
+    int weighting = 2;  // 1 unweighted, 2 amplitude, 3 parametric
+    std::string uCount = "1";
+    std::string reFormula = "P1";
+    std::string negImFormula = "0";
+    std::optional<std::string> maxIterations;  // of whichever algorithm runs
+    std::vector<std::string> initial;          // "Result/In.Val." in table row order
+    std::vector<std::string> upper;
+    std::vector<std::string> lower;
+    std::vector<std::string> fixedRows;        // 1-based row numbers, as typed
+};
+
+// The weighting number of "unweighted", "amplitude" or "parametric", or none.
+std::optional<int> weightingFromName(const std::string& name);
+const char* weightingName(int mode);  // the name of 1 ... 4 ("customized" for 4)
+
+// The algorithm names of the dispatch table, comma separated (for usage messages).
+std::string algorithmNames();
+
+// Builds the circuit, the fitting table and the settings of ws from setup. The measured
+// spectrum is left alone. Raises FitSetupError for a setting that does not fit and
+// Error for a circuit of fewer than two elements.
+void applyFitSetup(Workspace& ws, const FitSetup& setup);
+
+}  // namespace quorv
