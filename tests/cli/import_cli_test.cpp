@@ -92,6 +92,22 @@ const ReaderCase kReaderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, ReadsThroughImporters, testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(QuorvBatchImport, FitsEveryFileReadThroughTheImporters)
+{
+    const std::vector<std::string> args = {"batch", "--circuit", "R*0-C-1-1*", "--init", "1e-5,50",
+                                           fixture("semicolon_kohm.csv"), fixture("gamry_decimal_comma.DTA")};
+    CliResult plain = runQuorv(args);
+    EXPECT_EQ(plain.exitCode, 1);
+    std::vector<std::string> withImport = args;
+    withImport.push_back("--import");
+    CliResult r = runQuorv(withImport);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<std::string> rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 3u) << r.out;
+    EXPECT_EQ(rows[1].rfind("1," + fixture("semicolon_kohm.csv") + ",4,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("2," + fixture("gamry_decimal_comma.DTA") + ",4,", 0), 0u) << rows[2];
+}
+
 TEST(QuorvInfoImport, AbortedGamryRunKeepsItsMeasuredPoints)
 {
     if (!std::filesystem::exists(peer("impedancepy_exampleDataGamryABORT.DTA")))
