@@ -2,12 +2,14 @@
 // 0.01 Hz to 100 kHz, 1 % seeded noise on each part, started 2-5 times off the truth.
 //   Minimise/<circuit>  the minimiser alone (objective, Jacobians, rounds)
 //   FitModel/<circuit>  the whole "Fit Model": table, fitted spectrum, statistics, errors
-//   Recovery/<circuit>/<weighting>  100 noisy copies; "recovered" counts the fits whose
+//   Recovery/<circuit>/<weighting>[/random]  100 noisy copies from the case's start or
+//                       from random starts 2-5 times off; "recovered" counts the fits whose
 //                       every parameter lies within 5 % of the truth
 // Counters: objective evaluations per fit ("evaluations"), iterations per fit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -65,19 +67,20 @@ void FitModel(benchmark::State& state, const FittingCase& c) {
     }
 }
 
-void Recovery(benchmark::State& state, const FittingCase& c, Weighting mode) {
+void Recovery(benchmark::State& state, const FittingCase& c, Weighting mode, bool randomStarts) {
     constexpr int kCopies = 100;
     int recovered = 0;
     for (auto _ : state) {
         recovered = 0;
+        std::mt19937 gen(77);
         for (int copy = 0; copy < kCopies; ++copy) {
             Workspace ws;
             quorv::testing::prepare(ws, c, 1000 + copy, mode);
-            setInitialValues(ws, c.initial);
+            setInitialValues(ws, randomStarts ? quorv::testing::randomStart(c, ws.table.readLimits(), gen) : c.initial);
             FitControl control;
             FitRecord record;
             if (FitDriver(ws, control, record).fitModel().end != FitEnd::Completed) continue;
-            recovered += quorv::testing::withinFivePercent(record.result, c.truth) ? 1 : 0;
+            recovered += quorv::testing::withinFivePercent(c, record.result) ? 1 : 0;
         }
     }
     state.counters["recovered"] = recovered;
@@ -94,10 +97,12 @@ const std::vector<FittingCase>& cases() { return quorv::testing::fittingCases();
             ->Unit(benchmark::kMicrosecond);
         for (Weighting mode : {Weighting::Amplitude, Weighting::Unweighted}) {
             const std::string weighting = mode == Weighting::Amplitude ? "amplitude" : "unweighted";
-            benchmark::RegisterBenchmark(("Recovery/" + std::string(c.name) + "/" + weighting).c_str(),
-                                         Recovery, c, mode)
-                ->Iterations(1)
-                ->Unit(benchmark::kMillisecond);
+            for (bool randomStarts : {false, true})
+                benchmark::RegisterBenchmark(
+                    ("Recovery/" + std::string(c.name) + "/" + weighting + (randomStarts ? "/random" : "")).c_str(),
+                    Recovery, c, mode, randomStarts)
+                    ->Iterations(1)
+                    ->Unit(benchmark::kMillisecond);
         }
     }
     return true;

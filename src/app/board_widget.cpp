@@ -10,18 +10,20 @@ namespace {
 
 QRect toQt(const BoardRect& r) { return QRect(r.left, r.top, r.width, r.height); }
 
-// The clickable area over the start line is taller than the 2-pixel line itself.
-QRect startArea()
+// The area over the start line where the menus open: taller than the 2-pixel line.
+QRect startLineArea()
 {
     const BoardRect& line = BoardLayout::kStartLine;
     return QRect(line.left - 2, line.top - 10, line.width + 30, 22);
 }
 
+const char* const kStartHint = "Click here to start assembling";
+
 }  // namespace
 
 BoardWidget::BoardWidget(const Circuit& circuit, QWidget* parent) : QWidget(parent), circuit_(circuit)
 {
-    setObjectName("Board");
+    setObjectName("circuitBoard");
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
@@ -41,17 +43,37 @@ int BoardWidget::captionWidth(const QString& caption) const
     return QFontMetrics(captionFont()).horizontalAdvance(caption) + 2;
 }
 
+QSize BoardWidget::sizeHint() const
+{
+    const BoardLayout& b = circuit_.board();
+    return {b.scrollWidth(), b.scrollHeight()};
+}
+
 void BoardWidget::refresh()
 {
     const BoardLayout& b = circuit_.board();
     setMinimumSize(b.scrollWidth(), b.scrollHeight());
     resize(std::max(width(), b.scrollWidth()), std::max(height(), b.scrollHeight()));
+    updateGeometry();
     update();
+}
+
+QPoint BoardWidget::hintBaseline() const
+{
+    const BoardRect& line = BoardLayout::kStartLine;
+    return QPoint(line.right() + 12, line.top + 5);
+}
+
+QRect BoardWidget::startArea() const
+{
+    // The hint says "click here": all of it answers, not only the line beside it.
+    QRect hint = fontMetrics().boundingRect(tr(kStartHint)).translated(hintBaseline());
+    return startLineArea().united(hint.adjusted(-4, -4, 4, 4));
 }
 
 QRect BoardWidget::objectRect(int element) const
 {
-    if (element < 0) return startArea();
+    if (element < 0) return startLineArea();
     return toQt(circuit_.board().captions().at(static_cast<size_t>(element)).rect);
 }
 
@@ -62,8 +84,7 @@ void BoardWidget::paintEvent(QPaintEvent*)
     if (circuit_.empty()) {
         painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
         painter.setPen(QColor(0, 0, 128));
-        painter.drawText(QPoint(BoardLayout::kStartLine.right() + 12, BoardLayout::kStartLine.top + 5),
-                         tr("Click here to start assembling"));
+        painter.drawText(hintBaseline(), tr(kStartHint));
         return;
     }
     // The incoming wire from the start line to the first element.

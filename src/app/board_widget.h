@@ -20,9 +20,12 @@ public:
 
     // Font metrics of the bold captions, for the layout model.
     int captionWidth(const QString& caption) const;
+    // The board's scroll range: what the area around it should show.
+    QSize sizeHint() const override;
     // Re-reads the layout's scroll range and repaints.
     void refresh();
-    // The clickable rectangle of an element's caption (of the start line for -1).
+    // The rectangle of an element's caption (of the start line for -1), where the
+    // menus open.
     QRect objectRect(int element) const;
 
 signals:
@@ -34,6 +37,10 @@ protected:
 
 private:
     QFont captionFont() const;
+    // Where the start hint is written, and what a click on the empty board may hit:
+    // the start line and the hint.
+    QPoint hintBaseline() const;
+    QRect startArea() const;
 
     const Circuit& circuit_;
 };

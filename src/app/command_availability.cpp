@@ -37,136 +37,136 @@ void CommandAvailability::set(std::initializer_list<const char*> names, bool ena
 
 void CommandAvailability::programStart()
 {
-    set({"SaveSpectrum1", "Savefittedspectrum1", "Savesimulatedspectrum1", "Saveresultstofile1", "CreateReport1",
-         "MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1", "SubtractEECseries1",
-         "SubtractEECparallel1", "FitModel1", "SimulateModel1", "Clearall1", "LinearKKCheck1", "LogKKCheck1",
-         "LOMAnalysis1", "ShowResiduals1", "Partialanalysis1", "ImZReZ1", "ZFreq1", "ThetaFreq1", "Other1",
-         "Clear1", "EditElement1", "ClearExperimentalCurve1", "ClearFittedCurve1", "ClearSimulatedCurve1",
-         "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton5", "SpeedButton7", "SpeedButton8",
-         "SpeedButton12", "SpeedButton13", "RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6",
-         "RadioButton4", "RadioButton5", "Edit1", "Edit2", "ComboBox1", "Edit3", "Button3"},
+    set({"saveSpectrumAction", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction",
+         "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction",
+         "subtractCircuitParallelAction", "fitAction", "simulateAction", "clearModelAction", "linearKkCheckAction", "logKkCheckAction",
+         "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
+         "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
+         "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
+         "restoreTool", "pointWeightTool", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
+         "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit"},
         false);
 }
 
-void CommandAvailability::firstElementPlaced() { set({"Clearall1"}, true); }
+void CommandAvailability::firstElementPlaced() { set({"clearModelAction"}, true); }
 
-void CommandAvailability::elementPlaced() { set({"EditElement1"}, true); }
+void CommandAvailability::elementPlaced() { set({"editElementAction"}, true); }
 
 void CommandAvailability::userElementPlaced()
 {
-    set({"UUserDefined1", "UUserDefined2"}, false);
-    set({"Edit1", "Edit2", "ComboBox1"}, true);
+    set({"placeUserDefinedAction", "changeToUserDefinedAction"}, false);
+    set({"reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"}, true);
 }
 
 void CommandAvailability::circuitReady(const AvailabilityContext& c)
 {
-    set({"FitModel1", "SpeedButton1", "RadioButton5"}, true);
+    set({"fitAction", "fitTool", "simulationModeButton"}, true);
     if (c.simulationChecked) {
-        set({"FitModel1", "SpeedButton1", "SpeedButton12"}, false);
-        set({"SimulateModel1", "SpeedButton5"}, true);
+        set({"fitAction", "fitTool", "restoreTool"}, false);
+        set({"simulateAction", "simulateTool"}, true);
     }
-    if (c.measuredPoints && !c.fragmentMode) set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
+    if (c.measuredPoints && !c.fragmentMode) set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 void CommandAvailability::clearModel()
 {
-    set({"FitModel1", "Clearall1", "SimulateModel1", "EditElement1", "SpeedButton1", "SpeedButton2",
-         "SpeedButton5", "SpeedButton12", "RadioButton5", "Saveresultstofile1", "ShowResiduals1",
-         "Savefittedspectrum1", "Savesimulatedspectrum1", "SubtractEECseries1", "SubtractEECparallel1", "Edit1",
-         "Edit2", "ComboBox1"},
+    set({"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool", "addResultsTool",
+         "simulateTool", "restoreTool", "simulationModeButton", "addResultsAction", "showResidualsAction",
+         "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "reFormulaEdit",
+         "negImFormulaEdit", "userParameterCountBox"},
         false);
-    set({"UUserDefined1", "UUserDefined2"}, true);
+    set({"placeUserDefinedAction", "changeToUserDefinedAction"}, true);
 }
 
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
-    set({"LOMAnalysis1", "Clear1", "RadioButton4", "ComboBox2", "RadioButton1", "RadioButton2", "RadioButton3",
-         "RadioButton6", "ClearExperimentalCurve1", "LogKKCheck1", "LinearKKCheck1", "Other1"},
+    set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
+         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu"},
         true);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
-    if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"FitModel1", "SpeedButton1"}, true);
-    if (!c.fragmentMode) set({"SpeedButton7", "SpeedButton8", "SubtractElement1", "NormalizebyZmax1", "MultiplybyConstant1"}, true);
-    if (c.measuredPoints && c.fittingChecked && isEnabled("SpeedButton1") && !c.fragmentMode)
-        set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
+    if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
+    if (!c.fragmentMode) set({"deletePointTool", "pointCoordinatesTool", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction"}, true);
+    if (c.measuredPoints && c.fittingChecked && isEnabled("fitTool") && !c.fragmentMode)
+        set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 void CommandAvailability::dataLoaded(const AvailabilityContext& c)
 {
-    set({"ImZReZ1", "ZFreq1", "ThetaFreq1", "SpeedButton3", "SaveProject1", "SaveSpectrum1"}, true);
-    set({"Savefittedspectrum1"}, false);
-    if (c.simulatedPoints) set({"Savesimulatedspectrum1"}, true);
-    if (!c.plotMaximised) set({"CreateReport1", "Partialanalysis1"}, true);
+    set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "fragmentaryAnalysisTool", "saveProjectAction", "saveSpectrumAction"}, true);
+    set({"saveFittedSpectrumAction"}, false);
+    if (c.simulatedPoints) set({"saveSimulatedSpectrumAction"}, true);
+    if (!c.plotMaximised) set({"createReportAction", "fragmentaryAnalysisAction"}, true);
 }
 
-void CommandAvailability::simulationFinished() { set({"ImZReZ1", "ZFreq1", "ThetaFreq1"}, true); }
+void CommandAvailability::simulationFinished() { set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, true); }
 
 void CommandAvailability::measuredCleared()
 {
-    set({"LOMAnalysis1", "SpeedButton7", "SpeedButton8", "ClearExperimentalCurve1", "LogKKCheck1",
-         "LinearKKCheck1", "Other1", "SubtractElement1", "NormalizebyZmax1", "MultiplybyConstant1",
-         "SubtractEECseries1", "SubtractEECparallel1"},
+    set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
+         "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
+         "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
         false);
 }
 
 void CommandAvailability::fittedDrawn(const AvailabilityContext& c)
 {
-    set({"Clear1", "Savefittedspectrum1", "ClearFittedCurve1"}, true);
-    set({"ShowResiduals1"}, !c.residualsStale);
+    set({"clearGraphAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, true);
+    set({"showResidualsAction"}, !c.residualsStale);
 }
 
-void CommandAvailability::fittedCleared() { set({"ShowResiduals1"}, false); }
+void CommandAvailability::fittedCleared() { set({"showResidualsAction"}, false); }
 
 void CommandAvailability::simulatedDrawn(const AvailabilityContext& c)
 {
-    set({"Clear1", "Savesimulatedspectrum1", "ClearSimulatedCurve1"}, true);
-    if (!c.fragmentMode) set({"SpeedButton8"}, true);
+    set({"clearGraphAction", "saveSimulatedSpectrumAction", "clearSimulatedCurveAction"}, true);
+    if (!c.fragmentMode) set({"pointCoordinatesTool"}, true);
 }
 
-void CommandAvailability::simulatedCleared() { set({"ClearSimulatedCurve1"}, false); }
+void CommandAvailability::simulatedCleared() { set({"clearSimulatedCurveAction"}, false); }
 
 void CommandAvailability::clearGraph()
 {
-    set({"Partialanalysis1", "ShowResiduals1", "FitModel1", "SpeedButton1", "SpeedButton3", "SpeedButton7",
-         "SpeedButton8", "SpeedButton12", "RadioButton4", "Savefittedspectrum1", "Savesimulatedspectrum1",
-         "SaveSpectrum1"},
+    set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fitTool", "fragmentaryAnalysisTool", "deletePointTool",
+         "pointCoordinatesTool", "restoreTool", "fittingModeButton", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction",
+         "saveSpectrumAction"},
         false);
 }
 
 void CommandAvailability::toSimulation(const AvailabilityContext& c, bool tableHasTwoParameters)
 {
-    set({"FitModel1"}, false);
-    if (!c.fittedPoints) set({"SpeedButton2", "Saveresultstofile1"}, false);
-    if (tableHasTwoParameters) set({"SimulateModel1", "SpeedButton5"}, true);
-    set({"SpeedButton1", "SpeedButton12", "FitModel1", "RadioButton1", "RadioButton2", "RadioButton3",
-         "RadioButton6", "SubtractEECseries1", "SubtractEECparallel1"},
+    set({"fitAction"}, false);
+    if (!c.fittedPoints) set({"addResultsTool", "addResultsAction"}, false);
+    if (tableHasTwoParameters) set({"simulateAction", "simulateTool"}, true);
+    set({"fitTool", "restoreTool", "fitAction", "unweightedButton", "amplitudeButton", "parametricButton",
+         "customizedButton", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
         false);
 }
 
 void CommandAvailability::toFitting(const AvailabilityContext& c)
 {
-    set({"SimulateModel1", "SpeedButton5"}, false);
-    set({"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6"}, true);
-    if (!c.measuredPoints && !c.simulatedPoints) set({"ImZReZ1", "ZFreq1", "ThetaFreq1"}, false);
+    set({"simulateAction", "simulateTool"}, false);
+    set({"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"}, true);
+    if (!c.measuredPoints && !c.simulatedPoints) set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, false);
 }
 
 void CommandAvailability::fittingState(bool on, const AvailabilityContext& c)
 {
-    set({"File1", "Model1", "Analisis1", "Graph1", "GroupBox2", "SpeedButton1", "SpeedButton2", "SpeedButton4",
-         "SpeedButton7", "SpeedButton8", "SpeedButton9", "SpeedButton10", "SpeedButton11", "SpeedButton12",
-         "ClearExperimentalCurve1", "ClearFittedCurve1", "Modify1", "Saveresultstofile1", "Edit1", "Edit2",
-         "Panel3", "ScrollBox1", "ComboBox2",
+    set({"fileMenu", "modelMenu", "analysisMenu", "graphMenu", "modeGroup", "fitTool", "addResultsTool", "openDataFileTool",
+         "deletePointTool", "pointCoordinatesTool", "openProjectTool", "saveProjectTool", "libraryTool", "restoreTool",
+         "clearMeasuredCurveAction", "clearFittedCurveAction", "editMenu", "addResultsAction", "reFormulaEdit", "negImFormulaEdit",
+         "parameterPanel", "circuitBoardArea", "algorithmBox",
          // Its U-parameter count rebuilds the table and the plan the running fit uses.
-         "PageControl1"},
+         "settingsPages"},
         !on);
-    set({"SpeedButton3"}, !on && !c.fragmentMode);
+    set({"fragmentaryAnalysisTool"}, !on && !c.fragmentMode);
 }
 
 void CommandAvailability::fitFinished(const AvailabilityContext& c)
 {
     fittingState(false, c);
-    set({"ShowResiduals1", "SpeedButton2", "Saveresultstofile1"}, true);
+    set({"showResidualsAction", "addResultsTool", "addResultsAction"}, true);
 }
 
-void CommandAvailability::restoreUsed() { set({"SpeedButton12"}, false); }
+void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }
 
 }  // namespace quorv::app

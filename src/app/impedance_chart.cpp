@@ -7,7 +7,7 @@ namespace quorv::app {
 
 ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCustomPlot(this))
 {
-    setObjectName("Chart1");
+    setObjectName("impedanceChart");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(plot_);
@@ -18,7 +18,8 @@ ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCu
         axis->setNumberFormat("gb");
     }
 
-    const char* names[] = {"Series1", "Series2", "Series3", "Series4", "Series5"};
+    // The names the legend shows.
+    const char* names[] = {"Experimental", "Fitted", "Simulated", "Fragment start", "Fragment end"};
     for (int i = 0; i < 5; ++i) {
         curves_[i] = new QCPCurve(plot_->xAxis, plot_->yAxis);
         curves_[i]->setName(names[i]);
@@ -34,6 +35,10 @@ ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCu
     curve(Series::UpperMarker)->setLineStyle(QCPCurve::lsNone);
     curve(Series::UpperMarker)->setScatterStyle(
         QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 64, 64), QColor(85, 170, 170), 8));
+    // The legend names the curves that hold points, so that a simulated curve is never
+    // taken for a fit; the fragment markers are not curves of their own.
+    plot_->legend->setBrush(QColor(255, 255, 255, 220));
+    updateLegend();
     setRepresentation(Representation::Nyquist);
     plot_->setInteraction(QCP::iSelectPlottables, false);
     connect(plot_, &QCustomPlot::plottableClick, this, [this](QCPAbstractPlottable* p, int index, QMouseEvent*) {
@@ -85,9 +90,32 @@ void ImpedanceChart::setPoints(Series series, const PlotPoints& points)
         y[static_cast<qsizetype>(i)] = points.y[i];
     }
     curve(series)->setData(x, y);
+    updateLegend();
 }
 
-void ImpedanceChart::clear(Series series) { curve(series)->data()->clear(); }
+void ImpedanceChart::clear(Series series)
+{
+    curve(series)->data()->clear();
+    updateLegend();
+}
+
+void ImpedanceChart::updateLegend()
+{
+    // Rebuilt in the curves' order, whatever order they were drawn in.
+    plot_->legend->clearItems();
+    for (Series s : {Series::Measured, Series::Fitted, Series::Simulated})
+        if (!curve(s)->data()->isEmpty()) curve(s)->addToLegend();
+    plot_->legend->setVisible(plot_->legend->itemCount() > 0);
+}
+
+QStringList ImpedanceChart::legendNames() const
+{
+    QStringList names;
+    if (!plot_->legend->visible()) return names;
+    for (int i = 0; i < plot_->legend->itemCount(); ++i)
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(plot_->legend->item(i))) names << item->plottable()->name();
+    return names;
+}
 
 bool ImpedanceChart::hasPoints(Series series) const { return !curve(series)->data()->isEmpty(); }
 
@@ -111,6 +139,11 @@ void ImpedanceChart::setRepresentation(Representation representation)
     const RepresentationAxes& axes = representationAxes(representation);
     setAxisTitles(axes.leftTitle, axes.bottomTitle);
     setBottomLogarithmic(axes.bottomLog);
+    // A Nyquist plot leaves its upper left corner empty, plots over frequency (high at
+    // low frequencies) their upper right one.
+    const Qt::Alignment corner =
+        representation == Representation::Nyquist ? Qt::AlignTop | Qt::AlignLeft : Qt::AlignTop | Qt::AlignRight;
+    plot_->axisRect()->insetLayout()->setInsetAlignment(0, corner);
 }
 
 void ImpedanceChart::rescale()
@@ -134,6 +167,11 @@ void ImpedanceChart::setBottomRange(double min, double max) { plot_->xAxis->setR
 std::pair<double, double> ImpedanceChart::leftRange() const
 {
     return {plot_->yAxis->range().lower, plot_->yAxis->range().upper};
+}
+
+std::pair<double, double> ImpedanceChart::bottomRange() const
+{
+    return {plot_->xAxis->range().lower, plot_->xAxis->range().upper};
 }
 
 void ImpedanceChart::replot() { plot_->replot(); }

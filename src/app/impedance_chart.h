@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -11,10 +12,10 @@ class QCPCurve;
 
 namespace quorv::app {
 
-// The main impedance chart: measured points (Series1), the fitted line (Series2),
-// simulated points (Series3) and the two fragment markers, in one of the three
-// representations. Curves keep the stored point order, so a Nyquist line is drawn
-// point after point rather than sorted by x.
+// The main impedance chart: measured points, the fitted line, simulated points and
+// the two fragment markers, in one of the three representations. Curves keep the
+// stored point order, so a Nyquist line is drawn point after point rather than
+// sorted by x.
 class ImpedanceChart : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +26,8 @@ public:
     void setPoints(Series series, const PlotPoints& points);
     void clear(Series series);
     bool hasPoints(Series series) const;
+    // The names of the curves the legend shows, in its order.
+    QStringList legendNames() const;
     int pointCount(Series series) const;
 
     // Axis titles and scales of a representation, then a fresh scaling.
@@ -36,6 +39,7 @@ public:
     void setLeftRange(double min, double max);
     void setBottomRange(double min, double max);
     std::pair<double, double> leftRange() const;
+    std::pair<double, double> bottomRange() const;
     void replot();
 
     QCustomPlot* plot() const { return plot_; }
@@ -53,6 +57,7 @@ signals:
 
 private:
     QCPCurve* curve(Series series) const;
+    void updateLegend();
 
     QCustomPlot* plot_;
     QCPCurve* curves_[5];

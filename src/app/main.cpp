@@ -18,6 +18,6 @@ int main(int argc, char** argv)
     window.show();
     QStringList arguments = QApplication::arguments();
     arguments.removeFirst();
-    window.Button26Click(arguments);
+    window.loadCommandLineFile(arguments);
     return QApplication::exec();
 }

@@ -18,9 +18,11 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSettings>
 #include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -28,15 +30,28 @@
 #include <QVBoxLayout>
 
 #include "board_widget.h"
+#include "displayed_text.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
 
 namespace quorv::app {
+namespace {
+
+// "constant phase element" -> "ConstantPhaseElement", for the element menus' object names.
+QString kindActionName(const ElementSpec& spec)
+{
+    QString name;
+    for (const QString& word : QString(spec.kindName).split(QRegularExpression("[ -]"), Qt::SkipEmptyParts))
+        name += word.front().toUpper() + word.mid(1);
+    return name;
+}
+
+}  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     : QMainWindow(parent), dialogs_(std::move(dialogs))
 {
-    setObjectName("ImpForm");
+    setObjectName("mainWindow");
     setWindowTitle("Quorvane");
     createActions();
     createMenus();
@@ -52,8 +67,19 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     pointInfo_ = new QLabel(this);
     statusBar()->addWidget(pointInfo_, 1);
     registerCommands();
-    FormCreate();
+    initialiseWorkspace();
     resize(1280, 800);
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (leftPanelSized_) return;
+    // Once the panel has its height: the board's first rows, the settings as they
+    // need, and all else for the table.
+    leftPanelSized_ = true;
+    const int board = 230, settings = settingsBlock_->sizeHint().height();
+    leftPanel_->setSizes({board, std::max(0, leftPanel_->height() - board - settings), settings});
 }
 
 // The table view and the board read the workspace: they go before the members do.
@@ -70,48 +96,48 @@ QAction* MainWindow::action(const char* name, const QString& caption, void (Main
 
 void MainWindow::createActions()
 {
-    action("ImportData1", "Open Data File", &MainWindow::Button2Click)->setShortcut(QKeySequence::Open);
-    action("Load1", "Import...")->setVisible(false);
-    action("OpenProject1", "Open Project", &MainWindow::OpenProject1Click);
-    action("SaveProject1", "Save Project", &MainWindow::SaveProject1Click)->setShortcut(QKeySequence::Save);
-    action("SaveSpectrum1", "Save Spectrum", &MainWindow::SaveSpectrum1Click);
-    action("Savefittedspectrum1", "Save Fitted Spectrum", &MainWindow::Savefittedspectrum1Click);
-    action("Savesimulatedspectrum1", "Save Simulated Spectrum", &MainWindow::Savesimulatedspectrum1Click);
-    action("Saveresultstofile1", "Add Results To File", &MainWindow::Saveresultstofile1Click);
-    action("CreateReport1", "Create Report");
-    action("SavePath1", "Save Path", &MainWindow::SavePath1Click);
-    connect(action("Exit1", "Exit"), &QAction::triggered, this, &QWidget::close);
+    action("openDataFileAction", "Open Data File", &MainWindow::openDataFile)->setShortcut(QKeySequence::Open);
+    action("importAction", "Import...")->setVisible(false);
+    action("openProjectAction", "Open Project", &MainWindow::openProject);
+    action("saveProjectAction", "Save Project", &MainWindow::saveProject)->setShortcut(QKeySequence::Save);
+    action("saveSpectrumAction", "Save Spectrum", &MainWindow::saveSpectrum);
+    action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::saveFittedSpectrum);
+    action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::saveSimulatedSpectrum);
+    action("addResultsAction", "Add Results To File", &MainWindow::addResultsToFile);
+    action("createReportAction", "Create Report");
+    action("savePathAction", "Save Path", &MainWindow::savePath);
+    connect(action("exitAction", "Exit"), &QAction::triggered, this, &QWidget::close);
 
-    action("MultiplybyConstant1", "Multiply by Constant");
-    action("NormalizebyZmax1", "Normalise by |Z| max");
-    action("SubtractElement1", "Subtract Element");
-    action("SubtractEECseries1", "Subtract EEC (series)");
-    action("SubtractEECparallel1", "Subtract EEC (parallel)");
+    action("multiplyByConstantAction", "Multiply by Constant");
+    action("normaliseByZmaxAction", "Normalise by |Z| max");
+    action("subtractElementAction", "Subtract Element");
+    action("subtractCircuitSeriesAction", "Subtract EEC (series)");
+    action("subtractCircuitParallelAction", "Subtract EEC (parallel)");
 
-    action("FitModel1", "Fit Model", &MainWindow::Button3Click);
-    action("SimulateModel1", "Simulate Model", &MainWindow::SimulateModel1Click);
-    action("Clearall1", "Clear Model", &MainWindow::Clearall1Click);
-    action("Library1", "Library of Models");
+    action("fitAction", "Fit Model", &MainWindow::fitModel);
+    action("simulateAction", "Simulate Model", &MainWindow::simulateModel);
+    action("clearModelAction", "Clear Model", &MainWindow::clearModel);
+    action("libraryAction", "Library of Models");
 
-    action("LinearKKCheck1", "Linear KK Check");
-    action("LogKKCheck1", "Log-KK Check");
-    action("LOMAnalysis1", "LOM Analysis");
-    action("ShowResiduals1", "Show Residuals");
-    action("Partialanalysis1", "Fragmentary Analysis");
+    action("linearKkCheckAction", "Linear KK Check");
+    action("logKkCheckAction", "Log-KK Check");
+    action("lomAnalysisAction", "LOM Analysis");
+    action("showResidualsAction", "Show Residuals");
+    action("fragmentaryAnalysisAction", "Fragmentary Analysis");
 
-    action("ImZReZ1", "-ImZ  vs  ReZ", &MainWindow::ImZReZ1Click);
-    action("ZFreq1", "| Z |  vs  Freq", &MainWindow::ZFreq1Click);
-    action("ThetaFreq1", "Theta  vs  Freq", &MainWindow::ThetaFreq1Click);
-    action("Clear1", "Clear Graph", &MainWindow::Clear1Click);
-    action("ClearExperimentalCurve1", "Clear Experimental Curve", &MainWindow::ClearExperimentalCurve1Click);
-    action("ClearFittedCurve1", "Clear Fitted Curve", &MainWindow::ClearFittedCurve1Click);
-    action("ClearSimulatedCurve1", "Clear Simulated Curve", &MainWindow::ClearSimulatedCurve1Click);
-    action("About1", "About");
+    action("nyquistPlotAction", "-ImZ  vs  ReZ", &MainWindow::showNyquistPlot);
+    action("modulusPlotAction", "| Z |  vs  Freq", &MainWindow::showModulusPlot);
+    action("phasePlotAction", "Theta  vs  Freq", &MainWindow::showPhasePlot);
+    action("clearGraphAction", "Clear Graph", &MainWindow::clearGraph);
+    action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::clearMeasuredCurve);
+    action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::clearFittedCurve);
+    action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::clearSimulatedCurve);
+    action("aboutAction", "About");
 
-    action("EditElement1", "Edit Element", &MainWindow::EditElement1Click);
-    action("ExporttoASCII1", "Save data in *.txt", &MainWindow::ExporttoASCII1Click);
+    action("editElementAction", "Edit Element", &MainWindow::openChangeElementMenu);
+    action("exportTableAction", "Save data in *.txt", &MainWindow::exportParameterTable);
 
-    // Tool buttons, by number; the hints are their tool tips.
+    // Tool buttons; the hints are their tool tips.
     struct Tool {
         const char* name;
         const char* caption;
@@ -119,21 +145,21 @@ void MainWindow::createActions()
         void (MainWindow::*handler)();
     };
     const Tool tools[] = {
-        {"SpeedButton4", "Open", "Open Data File", &MainWindow::Button2Click},
-        {"SpeedButton9", "Open Project", "Open Project", &MainWindow::OpenProject1Click},
-        {"SpeedButton10", "Save Project", "Save Project", &MainWindow::SaveProject1Click},
-        {"SpeedButton1", "Fit", "Fit Model", &MainWindow::Button3Click},
-        {"SpeedButton5", "Simulate", "Simulate Spectrum", &MainWindow::SimulateModel1Click},
-        {"SpeedButton12", "Restore", "Restore Previous Parameter Values", &MainWindow::SpeedButton12Click},
-        {"SpeedButton2", "Add Results", "Add Results to File", &MainWindow::Saveresultstofile1Click},
-        {"SpeedButton3", "Fragment", "Fragmentary Analysis", nullptr},
-        {"SpeedButton7", "Delete Point", "Experimental spectrum: Delete point", nullptr},
-        {"SpeedButton8", "Coordinates", "Point coordinates", nullptr},
-        {"SpeedButton13", "Weight", "Change point individual weight", &MainWindow::SpeedButton13Click},
-        {"SpeedButton11", "Library", "Library of Models", nullptr},
+        {"openDataFileTool", "Open", "Open Data File", &MainWindow::openDataFile},
+        {"openProjectTool", "Open Project", "Open Project", &MainWindow::openProject},
+        {"saveProjectTool", "Save Project", "Save Project", &MainWindow::saveProject},
+        {"fitTool", "Fit", "Fit Model", &MainWindow::fitModel},
+        {"simulateTool", "Simulate", "Simulate Spectrum", &MainWindow::simulateModel},
+        {"restoreTool", "Restore", "Restore Previous Parameter Values", &MainWindow::restorePreviousParameters},
+        {"addResultsTool", "Add Results", "Add Results to File", &MainWindow::addResultsToFile},
+        {"fragmentaryAnalysisTool", "Fragment", "Fragmentary Analysis", nullptr},
+        {"deletePointTool", "Delete Point", "Experimental spectrum: Delete point", nullptr},
+        {"pointCoordinatesTool", "Coordinates", "Point coordinates", nullptr},
+        {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::toggleWeightEditing},
+        {"libraryTool", "Library", "Library of Models", nullptr},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
-    findChild<QAction*>("SpeedButton13")->setCheckable(true);
+    findChild<QAction*>("pointWeightTool")->setCheckable(true);
 }
 
 void MainWindow::createMenus()
@@ -148,40 +174,40 @@ void MainWindow::createMenus()
         }
         return m;
     };
-    menu("File1", "File",
-         {"ImportData1", "Load1", "-", "OpenProject1", "SaveProject1", "-", "SaveSpectrum1", "Savefittedspectrum1",
-          "Savesimulatedspectrum1", "Saveresultstofile1", "CreateReport1", "-", "SavePath1", "-", "Exit1"});
-    menu("Modify1", "Edit",
-         {"MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1", "SubtractEECseries1", "SubtractEECparallel1"});
-    menu("Model1", "Model", {"FitModel1", "SimulateModel1", "-", "Clearall1", "-", "Library1"});
-    menu("Analisis1", "Analysis",
-         {"LinearKKCheck1", "LogKKCheck1", "LOMAnalysis1", "-", "ShowResiduals1", "Partialanalysis1"});
-    QMenu* graph = menu("Graph1", "   Graph   ", {"ImZReZ1", "ZFreq1", "ThetaFreq1"});
+    menu("fileMenu", "File",
+         {"openDataFileAction", "importAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
+          "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
+    menu("editMenu", "Edit",
+         {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
+    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction"});
+    menu("analysisMenu", "Analysis",
+         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
+    QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
     QMenu* other = graph->addMenu("Other...");
-    other->menuAction()->setObjectName("Other1");
+    other->menuAction()->setObjectName("otherPlotsMenu");
     availability_.add(other->menuAction());
-    const char* otherItems[][2] = {{"ImZvsFreq1", "-ImZ  vs  Freq"}, {"ReZvsFreq1", "ReZ  vs  Freq"},
-                                   {"ImY1", "-ImY  vs  Freq"}, {"ReYvsFreq1", "ReY  vs  Freq"}};
+    const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"}, {"reVsFrequencyAction", "ReZ  vs  Freq"},
+                                   {"negImAdmittanceAction", "-ImY  vs  Freq"}, {"reAdmittanceAction", "ReY  vs  Freq"}};
     for (auto& item : otherItems) {
         QAction* a = action(item[0], item[1]);
         other->addAction(a);
         availability_.markUnavailable(item[0]);
     }
     graph->addSeparator();
-    for (const char* item : {"Clear1", "ClearExperimentalCurve1", "ClearFittedCurve1", "ClearSimulatedCurve1"})
+    for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
-    menu("Help1", "Help", {"About1"});
+    menu("helpMenu", "Help", {"aboutAction"});
 }
 
 void MainWindow::createToolBar()
 {
     QToolBar* bar = addToolBar("Tools");
-    bar->setObjectName("ToolBar1");
+    bar->setObjectName("toolBar");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : std::initializer_list<const char*>{"SpeedButton4", "SpeedButton9", "SpeedButton10", nullptr, "SpeedButton1",
-                             "SpeedButton5", "SpeedButton12", "SpeedButton2", nullptr, "SpeedButton3",
-                             "SpeedButton7", "SpeedButton8", "SpeedButton13", nullptr, "SpeedButton11"}) {
+    for (const char* name : std::initializer_list<const char*>{"openDataFileTool", "openProjectTool", "saveProjectTool", nullptr, "fitTool",
+                             "simulateTool", "restoreTool", "addResultsTool", nullptr, "fragmentaryAnalysisTool",
+                             "deletePointTool", "pointCoordinatesTool", "pointWeightTool", nullptr, "libraryTool"}) {
         if (name) bar->addAction(findChild<QAction*>(name));
         else bar->addSeparator();
     }
@@ -189,107 +215,125 @@ void MainWindow::createToolBar()
 
 QWidget* MainWindow::createLeftPanel()
 {
-    auto* panel = new QWidget(this);
-    auto* layout = new QVBoxLayout(panel);
-    layout->setContentsMargins(4, 4, 4, 4);
+    // Board, table and settings one above the other; the table takes what the
+    // window grows by, and the user may move the borders between them.
+    auto* panel = new QSplitter(Qt::Vertical, this);
+    leftPanel_ = panel;
+    panel->setObjectName("leftPanel");
+    panel->setChildrenCollapsible(false);
+    panel->setContentsMargins(4, 4, 0, 4);
 
     auto* boardGroup = new QGroupBox("Equivalent circuit", panel);
     auto* boardLayout = new QVBoxLayout(boardGroup);
-    scrollBox_ = new QScrollArea(boardGroup);
-    scrollBox_->setObjectName("ScrollBox1");
-    board_ = new BoardWidget(ws_.circuit, scrollBox_);
+    boardArea_ = new QScrollArea(boardGroup);
+    boardArea_->setObjectName("circuitBoardArea");
+    board_ = new BoardWidget(ws_.circuit, boardArea_);
     ws_.circuit.setCaptionMeasure([this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
-    scrollBox_->setWidget(board_);
-    scrollBox_->setWidgetResizable(true);
-    scrollBox_->setMinimumHeight(150);
-    boardLayout->addWidget(scrollBox_);
+    boardArea_->setWidget(board_);
+    boardArea_->setWidgetResizable(true);
+    boardArea_->setMinimumHeight(90);
+    boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
-        runCommand([this, element] { Shape1MouseDown(element); });
+        runCommand([this, element] { boardClicked(element); });
     });
-    layout->addWidget(boardGroup, 3);
+    panel->addWidget(boardGroup);
 
-    panel3_ = new QWidget(panel);
-    panel3_->setObjectName("Panel3");
-    auto* tableLayout = new QVBoxLayout(panel3_);
+    parameterPanel_ = new QWidget(panel);
+    parameterPanel_->setObjectName("parameterPanel");
+    auto* tableLayout = new QVBoxLayout(parameterPanel_);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    label6_ = new QLabel("Circuit parameters. Constraints and results", panel3_);
-    label6_->setObjectName("Label6");
-    label7_ = new QLabel("Circuit parameters", panel3_);
-    label7_->setObjectName("Label7");
-    grid_ = new QTableView(panel3_);
-    grid_->setObjectName("StringGrid1");
-    tableModel_ = new ParameterTableModel(ws_.table, grid_);
-    grid_->setModel(tableModel_);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->verticalHeader()->setDefaultSectionSize(22);
-    grid_->horizontalHeader()->setDefaultSectionSize(73);
-    grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
-    grid_->addAction(findChild<QAction*>("ExporttoASCII1"));
-    tableLayout->addWidget(label6_);
-    tableLayout->addWidget(label7_);
-    tableLayout->addWidget(grid_);
-    layout->addWidget(panel3_, 3);
+    fittingTableCaption_ = new QLabel("Circuit parameters. Constraints and results", parameterPanel_);
+    fittingTableCaption_->setObjectName("fittingTableCaption");
+    simulationTableCaption_ = new QLabel("Circuit parameters", parameterPanel_);
+    simulationTableCaption_->setObjectName("simulationTableCaption");
+    tableView_ = new QTableView(parameterPanel_);
+    tableView_->setObjectName("parameterTable");
+    tableModel_ = new ParameterTableModel(ws_.table, tableView_);
+    tableView_->setModel(tableModel_);
+    tableView_->verticalHeader()->setVisible(false);
+    tableView_->verticalHeader()->setDefaultSectionSize(22);
+    tableView_->horizontalHeader()->setDefaultSectionSize(73);
+    // Room for the rows of a circuit of a few elements even in the smallest window,
+    // where a scroll bar may run beneath them.
+    tableView_->setMinimumHeight(tableView_->horizontalHeader()->sizeHint().height() + 5 * 22 +
+                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * tableView_->frameWidth());
+    tableView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tableView_->addAction(findChild<QAction*>("exportTableAction"));
+    connect(tableModel_, &QAbstractItemModel::dataChanged, this, [this] { fitTableColumns(); });
+    tableLayout->addWidget(fittingTableCaption_);
+    tableLayout->addWidget(simulationTableCaption_);
+    tableLayout->addWidget(tableView_);
+    panel->addWidget(parameterPanel_);
 
-    modeGroup_ = new QGroupBox(panel);
-    modeGroup_->setObjectName("GroupBox2");
+    auto* settings = new QWidget(panel);
+    settingsBlock_ = settings;
+    auto* layout = new QVBoxLayout(settings);
+    layout->setContentsMargins(0, 0, 0, 0);
+    modeGroup_ = new QGroupBox(settings);
+    modeGroup_->setObjectName("modeGroup");
     auto* modeLayout = new QHBoxLayout(modeGroup_);
     fittingMode_ = new QRadioButton("Fitting", modeGroup_);
-    fittingMode_->setObjectName("RadioButton4");
+    fittingMode_->setObjectName("fittingModeButton");
     simulationMode_ = new QRadioButton("Simulation", modeGroup_);
-    simulationMode_->setObjectName("RadioButton5");
+    simulationMode_->setObjectName("simulationModeButton");
     modeLayout->addWidget(fittingMode_);
     modeLayout->addWidget(simulationMode_);
     modeLayout->addStretch();
-    connect(fittingMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton4Click(); }); });
-    connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton5Click(); }); });
+    connect(fittingMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { switchToFitting(); }); });
+    connect(simulationMode_, &QRadioButton::clicked, this, [this] { runCommand([this] { switchToSimulation(); }); });
     layout->addWidget(modeGroup_);
 
-    pages_ = new QTabWidget(panel);
-    pages_->setObjectName("PageControl1");
+    settingsPages_ = new QTabWidget(settings);
+    settingsPages_->setObjectName("settingsPages");
     fittingPage_ = createFittingPage();
     simulationPage_ = createSimulationPage();
     userPage_ = createUserElementPage();
-    pages_->addTab(fittingPage_, "      Fitting       ");
-    pages_->addTab(simulationPage_, "     Simulation     ");
-    pages_->addTab(userPage_, "     U-element    ");
-    layout->addWidget(pages_, 2);
+    settingsPages_->addTab(fittingPage_, "      Fitting       ");
+    settingsPages_->addTab(simulationPage_, "     Simulation     ");
+    settingsPages_->addTab(userPage_, "     U-element    ");
+    layout->addWidget(settingsPages_);
+    panel->addWidget(settings);
+
+    panel->setStretchFactor(0, 0);
+    panel->setStretchFactor(1, 1);
+    panel->setStretchFactor(2, 0);
     return panel;
 }
 
 QWidget* MainWindow::createFittingPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet1");
+    page->setObjectName("fittingPage");
     auto* layout = new QHBoxLayout(page);
 
     algorithmGroup_ = new QGroupBox("Algorithm", page);
-    algorithmGroup_->setObjectName("GroupBox5");
+    algorithmGroup_->setObjectName("algorithmGroup");
     auto* al = new QVBoxLayout(algorithmGroup_);
     algorithm_ = new QComboBox(algorithmGroup_);
-    algorithm_->setObjectName("ComboBox2");
+    algorithm_->setObjectName("algorithmBox");
     algorithm_->addItems({"NM Simp", "Powell", "LevMarq", "Newton"});
     algorithm_->setCurrentText("LevMarq");
     algorithm_->setToolTip("Select the minimisation algorithm");
-    connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { ComboBox2Change(); });
+    connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { algorithmChanged(); });
     al->addWidget(algorithm_);
     al->addStretch();
 
     iterationsGroup_ = new QGroupBox("Max. iterations", page);
-    iterationsGroup_->setObjectName("GroupBox3");
+    iterationsGroup_->setObjectName("iterationsGroup");
     auto* il = new QVBoxLayout(iterationsGroup_);
     iterations_ = new QLineEdit("10000", iterationsGroup_);
-    iterations_->setObjectName("Edit3");
+    iterations_->setObjectName("maxIterationsEdit");
     iterationsPowell_ = new QLineEdit("300", iterationsGroup_);
-    iterationsPowell_->setObjectName("Edit6");
+    iterationsPowell_->setObjectName("powellIterationsEdit");
     iterationsPowell_->hide();
     il->addWidget(iterations_);
     il->addWidget(iterationsPowell_);
     il->addStretch();
 
     functionGroup_ = new QGroupBox("Function", page);
-    functionGroup_->setObjectName("GroupBox1");
+    functionGroup_->setObjectName("weightingGroup");
     auto* fl = new QVBoxLayout(functionGroup_);
-    const char* names[] = {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton6"};
+    const char* names[] = {"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"};
     const char* captions[] = {"Unweighted", "Amplitude", "Parametric", "Customized"};
     for (int i = 0; i < 4; ++i) {
         weighting_[i] = new QRadioButton(captions[i], functionGroup_);
@@ -299,8 +343,8 @@ QWidget* MainWindow::createFittingPage()
     weighting_[1]->setChecked(true);
     weighting_[3]->hide();
     for (int i = 0; i < 3; ++i)
-        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingButtonClick(); }); });
-    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { RadioButton6Click(); }); });
+        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingChosen(); }); });
+    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { customizedWeightingChosen(); }); });
     layout->addWidget(algorithmGroup_);
     layout->addWidget(iterationsGroup_);
     layout->addWidget(functionGroup_);
@@ -310,14 +354,14 @@ QWidget* MainWindow::createFittingPage()
 QWidget* MainWindow::createSimulationPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet3");
+    page->setObjectName("simulationPage");
     auto* form = new QFormLayout(page);
     simFrom_ = new QLineEdit("0.001", page);
-    simFrom_->setObjectName("DEdit1");
+    simFrom_->setObjectName("simulationFromEdit");
     simTo_ = new QLineEdit("100000", page);
-    simTo_->setObjectName("UEdit2");
+    simTo_->setObjectName("simulationToEdit");
     simPoints_ = new QLineEdit("101", page);
-    simPoints_->setObjectName("Edit7");
+    simPoints_->setObjectName("simulationPointsEdit");
     form->addRow(new QLabel("Frequency Range (Hz):", page));
     form->addRow("Min.  from", simFrom_);
     form->addRow("Max.  to", simTo_);
@@ -328,25 +372,25 @@ QWidget* MainWindow::createSimulationPage()
 QWidget* MainWindow::createUserElementPage()
 {
     auto* page = new QWidget(this);
-    page->setObjectName("TabSheet2");
+    page->setObjectName("userElementPage");
     auto* layout = new QVBoxLayout(page);
     reFormula_ = new QLineEdit("P1", page);
-    reFormula_->setObjectName("Edit1");
+    reFormula_->setObjectName("reFormulaEdit");
     imFormula_ = new QLineEdit("0", page);
-    imFormula_->setObjectName("Edit2");
-    uCount_ = new QComboBox(page);
-    uCount_->setObjectName("ComboBox1");
-    uCount_->setEditable(true);
-    for (int i = 1; i <= 20; ++i) uCount_->addItem(QString::number(i));
-    uCount_->setCurrentText("1");
-    connect(uCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { ComboBox1Change(); }); });
+    imFormula_->setObjectName("negImFormulaEdit");
+    userParameterCount_ = new QComboBox(page);
+    userParameterCount_->setObjectName("userParameterCountBox");
+    userParameterCount_->setEditable(true);
+    for (int i = 1; i <= 20; ++i) userParameterCount_->addItem(QString::number(i));
+    userParameterCount_->setCurrentText("1");
+    connect(userParameterCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { userParameterCountChanged(); }); });
     layout->addWidget(new QLabel("ReZ  -   Expression for real part of impedance f(w,P1...P5)", page));
     layout->addWidget(reFormula_);
     layout->addWidget(new QLabel("-ImZ  -  Expression for imaginary part of impedance -f(w,P1...P5)", page));
     layout->addWidget(imFormula_);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel("Number of parameters:", page));
-    row->addWidget(uCount_);
+    row->addWidget(userParameterCount_);
     row->addStretch();
     layout->addLayout(row);
     layout->addStretch();
@@ -363,15 +407,15 @@ QWidget* MainWindow::createRightPanel()
     layout->addWidget(chart_, 1);
 
     auto* warning = new QHBoxLayout;
-    label37_ = new QLabel("Warning:", panel);
-    label37_->setObjectName("Label37");
-    label37_->setStyleSheet("color: red; font-weight: bold");
-    label36_ = new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
-    label36_->setObjectName("Label36");
-    label36_->setStyleSheet("color: red");
-    label36_->setWordWrap(true);
-    warning->addWidget(label37_);
-    warning->addWidget(label36_, 1);
+    warningCaption_ = new QLabel("Warning:", panel);
+    warningCaption_->setObjectName("warningCaption");
+    warningCaption_->setStyleSheet("color: red; font-weight: bold");
+    deviationWarning_ = new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
+    deviationWarning_->setObjectName("deviationWarning");
+    deviationWarning_->setStyleSheet("color: red");
+    deviationWarning_->setWordWrap(true);
+    warning->addWidget(warningCaption_);
+    warning->addWidget(deviationWarning_, 1);
     layout->addLayout(warning);
 
     weightEditor_ = new QWidget(panel);
@@ -379,10 +423,10 @@ QWidget* MainWindow::createRightPanel()
     weightRow->setContentsMargins(0, 0, 0, 0);
     weightRow->addWidget(new QLabel("Enter new weight:", weightEditor_));
     weightEdit_ = new QLineEdit(weightEditor_);
-    weightEdit_->setObjectName("Edit10");
+    weightEdit_->setObjectName("weightEdit");
     auto* okButton = new QPushButton("OK", weightEditor_);
-    okButton->setObjectName("Button25");
-    connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { Button25Click(); }); });
+    okButton->setObjectName("weightOkButton");
+    connect(okButton, &QPushButton::clicked, this, [this] { runCommand([this] { applyPointWeight(); }); });
     weightRow->addWidget(weightEdit_);
     weightRow->addWidget(okButton);
     weightRow->addStretch();
@@ -393,17 +437,17 @@ QWidget* MainWindow::createRightPanel()
     });
 
     auto* bottom = new QHBoxLayout;
-    memo1_ = new QPlainTextEdit(panel);
-    memo1_->setObjectName("Memo1");
-    memo1_->setReadOnly(true);
-    memo1_->setMaximumHeight(140);
-    bottom->addWidget(memo1_, 1);
+    statisticsBox_ = new QPlainTextEdit(panel);
+    statisticsBox_->setObjectName("statisticsBox");
+    statisticsBox_->setReadOnly(true);
+    statisticsBox_->setMaximumHeight(140);
+    bottom->addWidget(statisticsBox_, 1);
     auto* fitBox = new QVBoxLayout;
     stopButton_ = new QPushButton("Stop", panel);
-    stopButton_->setObjectName("StopButton");
-    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::StopButtonClick);
+    stopButton_->setObjectName("stopButton");
+    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::stopFit);
     progress_ = new QProgressBar(panel);
-    progress_->setObjectName("ProgressBar1");
+    progress_->setObjectName("fitProgress");
     progress_->setRange(0, 100);
     fitBox->addWidget(stopButton_);
     fitBox->addWidget(progress_);
@@ -415,67 +459,59 @@ QWidget* MainWindow::createRightPanel()
 
 void MainWindow::createPopupMenus()
 {
-    popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName("PopupMenu1");
-    auto* series = popupMenu1_->addAction("Series");
-    series->setObjectName("Se1");
-    connect(series, &QAction::triggered, this, [this] { runCommand([this] { Se1Click(); }); });
-    auto* parallel = popupMenu1_->addAction("Parallel");
-    parallel->setObjectName("N1");
-    connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { N1Click(); }); });
-    popupMenu1_->addAction(findChild<QAction*>("EditElement1"));
-    popupMenu1_->addAction(findChild<QAction*>("Clearall1"));
+    connectionMenu_ = new QMenu(this);
+    connectionMenu_->setObjectName("connectionMenu");
+    auto* series = connectionMenu_->addAction("Series");
+    series->setObjectName("seriesAction");
+    connect(series, &QAction::triggered, this, [this] { runCommand([this] { chooseSeries(); }); });
+    auto* parallel = connectionMenu_->addAction("Parallel");
+    parallel->setObjectName("parallelAction");
+    connect(parallel, &QAction::triggered, this, [this] { runCommand([this] { chooseParallel(); }); });
+    connectionMenu_->addAction(findChild<QAction*>("editElementAction"));
+    connectionMenu_->addAction(findChild<QAction*>("clearModelAction"));
 
-    // The element menus: placing (PopupMenu2) and replacing (PopupMenu5) one kind.
-    popupMenu2_ = new QMenu(this);
-    popupMenu2_->setObjectName("PopupMenu2");
-    popupMenu5_ = new QMenu(this);
-    popupMenu5_->setObjectName("PopupMenu5");
-    const char* placeNames[] = {"CCapasitor1", "RResistance1", "WWarburg1", "CPEConstantPhase1", "LInductor1",
-                                "ND1", "WoWarburgOpen1", "GGerischer1", "UUserDefined1"};
-    const char* editNames[] = {"CCapasitor2", "RResistor1", "WWarburg2", "CPEConstantPhase2", "LInductor2",
-                               "WsWarburgShort1", "WoWarburgOpen2", "GGerischer2", "UUserDefined2"};
+    // The element menus: placing one kind, and changing the clicked element to one.
+    placeElementMenu_ = new QMenu(this);
+    placeElementMenu_->setObjectName("placeElementMenu");
+    changeElementMenu_ = new QMenu(this);
+    changeElementMenu_->setObjectName("changeElementMenu");
     for (size_t i = 0; i < kKindCount; ++i) {
         const ElementSpec& spec = elementCatalogue()[i];
-        QAction* place = popupMenu2_->addAction(spec.menuCaption);
-        place->setObjectName(placeNames[i]);
+        QAction* place = placeElementMenu_->addAction(displayedText(spec.menuCaption));
+        place->setObjectName("place" + kindActionName(spec) + "Action");
         connect(place, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
-        QAction* edit = popupMenu5_->addAction(spec.menuCaption);
-        edit->setObjectName(editNames[i]);
+        QAction* edit = changeElementMenu_->addAction(displayedText(spec.menuCaption));
+        edit->setObjectName("changeTo" + kindActionName(spec) + "Action");
         connect(edit, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
     }
-    availability_.add(findChild<QAction*>("UUserDefined1"));
-    availability_.add(findChild<QAction*>("UUserDefined2"));
+    availability_.add(findChild<QAction*>("placeUserDefinedAction"));
+    availability_.add(findChild<QAction*>("changeToUserDefinedAction"));
 }
 
 void MainWindow::registerCommands()
 {
     for (QObject* o : std::initializer_list<QObject*>{
              fittingMode_, simulationMode_, weighting_[0], weighting_[1], weighting_[2], weighting_[3], reFormula_,
-             imFormula_, uCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, panel3_, scrollBox_, pages_})
+             imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
-    // Hidden "Fit Model" button: the menu item and the tool button share its handler.
-    auto* button3 = new QAction(this);
-    button3->setObjectName("Button3");
-    availability_.add(button3);
     // Commands whose windows come later.
-    for (const char* name : {"Load1", "CreateReport1", "MultiplybyConstant1", "NormalizebyZmax1", "SubtractElement1",
-                             "SubtractEECseries1", "SubtractEECparallel1", "Library1", "LinearKKCheck1",
-                             "LogKKCheck1", "LOMAnalysis1", "ShowResiduals1", "Partialanalysis1", "Other1",
-                             "About1", "SpeedButton3", "SpeedButton7", "SpeedButton8", "SpeedButton11"})
+    for (const char* name : {"importAction", "createReportAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
+                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "libraryAction", "linearKkCheckAction",
+                             "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
+                             "aboutAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool", "libraryTool"})
         availability_.markUnavailable(name);
 }
 
-void MainWindow::FormCreate()
+void MainWindow::initialiseWorkspace()
 {
     availability_.programStart();
     ws_.autoScale = true;
     // The parameter table starts in the Simulation layout.
-    label6_->hide();
-    label7_->show();
+    fittingTableCaption_->hide();
+    simulationTableCaption_->show();
     simulationMode_->setChecked(true);
     ws_.mode = WorkMode::Simulation;
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     stopButton_->hide();
     progress_->hide();
     setDeviationWarning(false);
@@ -516,6 +552,8 @@ void MainWindow::runCommand(const std::function<void()>& command)
     }
 }
 
+void MainWindow::showMessage(const QString& text) { dialogs_->message(this, text); }
+
 char MainWindow::decimalSeparator() const
 {
     QString point = QLocale().decimalPoint();
@@ -530,7 +568,7 @@ void MainWindow::syncSettingsFromWidgets()
     s.simulationPoints = simPoints_->text().toStdString();
     s.reFormula = reFormula_->text().toStdString();
     s.negImFormula = imFormula_->text().toStdString();
-    s.uCount = uCount_->currentText().toStdString();
+    s.uCount = userParameterCount_->currentText().toStdString();
     s.algorithm = algorithm_->currentText().toStdString();
     s.maxIterations = iterations_->text().toStdString();
     s.maxIterationsPowell = iterationsPowell_->text().toStdString();
@@ -546,8 +584,8 @@ void MainWindow::syncWidgetsFromSettings()
     simPoints_->setText(QString::fromStdString(s.simulationPoints));
     reFormula_->setText(QString::fromStdString(s.reFormula));
     imFormula_->setText(QString::fromStdString(s.negImFormula));
-    const QSignalBlocker block(uCount_);
-    uCount_->setCurrentText(QString::fromStdString(s.uCount));
+    const QSignalBlocker block(userParameterCount_);
+    userParameterCount_->setCurrentText(QString::fromStdString(s.uCount));
     setAlgorithmText(QString::fromStdString(s.algorithm));
     iterations_->setText(QString::fromStdString(s.maxIterations));
     iterationsPowell_->setText(QString::fromStdString(s.maxIterationsPowell));
@@ -565,17 +603,34 @@ void MainWindow::setAlgorithmText(const QString& text)
         algorithm_->addItem(text);
         algorithm_->setCurrentText(text);
     }
-    ComboBox2Change();
+    algorithmChanged();
 }
 
 void MainWindow::refreshTable()
 {
     tableModel_->reload();
+    tableView_->horizontalHeader()->setStretchLastSection(!ws_.table.fittingLayout());
+    fitTableColumns();
+}
+
+void MainWindow::fitTableColumns()
+{
+    // The usual widths, widened to what the texts need: a header is drawn in bold
+    // while its column is selected.
     const bool fitting = ws_.table.fittingLayout();
-    QHeaderView* header = grid_->horizontalHeader();
     const int widths[] = {73, 76, 73, fitting ? 83 : 84, 73, 23};
-    for (int c = 0; c < ws_.table.columnCount(); ++c) header->resizeSection(c, widths[c]);
-    header->setStretchLastSection(!fitting);
+    QHeaderView* header = tableView_->horizontalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 4;
+    const QAbstractItemView* view = tableView_;  // where the size hint of a column is public
+    for (int c = 0; c < ws_.table.columnCount(); ++c) {
+        const QString title = tableModel_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int needed = std::max({widths[c], view->sizeHintForColumn(c), header->sectionSizeHint(c),
+                                     boldMetrics.horizontalAdvance(title) + headerMargin});
+        header->resizeSection(c, needed);
+    }
 }
 
 QString MainWindow::rememberedDirectory() const { return QString::fromStdString(ws_.directory); }
@@ -588,8 +643,8 @@ void MainWindow::rememberDirectoryOf(const QString& file)
 
 void MainWindow::setDeviationWarning(bool visible)
 {
-    label36_->setVisible(visible);
-    label37_->setVisible(visible);
+    deviationWarning_->setVisible(visible);
+    warningCaption_->setVisible(visible);
 }
 
 }  // namespace quorv::app

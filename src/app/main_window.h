@@ -23,6 +23,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QSplitter;
 class QTabWidget;
 class QTableView;
 
@@ -34,7 +35,7 @@ class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
 // pages, the impedance chart and the statistics box over one workspace. Each
-// command is one handler named after its control; the handlers of one feature
+// command is one handler named by what it does; the handlers of one feature
 // live in their own file (main_window_<feature>.cpp). Command availability goes
 // through CommandAvailability only.
 class MainWindow : public QMainWindow {
@@ -48,50 +49,51 @@ public:
     CommandAvailability& availability() { return availability_; }
     ImpedanceChart* chart() const { return chart_; }
     // Runs the command-line load of the first argument (at the end of start-up).
-    void Button26Click(const QStringList& arguments);
+    void loadCommandLineFile(const QStringList& arguments);
 
     // Board commands, public so that tests can drive them as clicks would.
-    void Shape1MouseDown(int element);
-    void Se1Click();
-    void N1Click();
+    void boardClicked(int element);
+    void chooseSeries();
+    void chooseParallel();
     void placeElement(ElementKind kind);
     void editElementTo(ElementKind kind);
 
 public slots:
-    void Button2Click();
-    void OpenProject1Click();
-    void SaveProject1Click();
-    void SaveSpectrum1Click();
-    void Savefittedspectrum1Click();
-    void Savesimulatedspectrum1Click();
-    void Saveresultstofile1Click();
-    void ExporttoASCII1Click();
-    void SavePath1Click();
-    void Clearall1Click();
-    void EditElement1Click();
-    void RadioButton4Click();
-    void RadioButton5Click();
-    void ComboBox1Change();
-    void ComboBox2Change();
-    void SimulateModel1Click();
-    void Button3Click();
-    void StopButtonClick();
-    void SpeedButton12Click();
-    void ImZReZ1Click();
-    void ZFreq1Click();
-    void ThetaFreq1Click();
-    void Clear1Click();
-    void ClearExperimentalCurve1Click();
-    void ClearFittedCurve1Click();
-    void ClearSimulatedCurve1Click();
-    void RadioButton6Click();
-    void SpeedButton13Click();
-    void Button25Click();
-    void weightingButtonClick();
+    void openDataFile();
+    void openProject();
+    void saveProject();
+    void saveSpectrum();
+    void saveFittedSpectrum();
+    void saveSimulatedSpectrum();
+    void addResultsToFile();
+    void exportParameterTable();
+    void savePath();
+    void clearModel();
+    void openChangeElementMenu();
+    void switchToFitting();
+    void switchToSimulation();
+    void userParameterCountChanged();
+    void algorithmChanged();
+    void simulateModel();
+    void fitModel();
+    void stopFit();
+    void restorePreviousParameters();
+    void showNyquistPlot();
+    void showModulusPlot();
+    void showPhasePlot();
+    void clearGraph();
+    void clearMeasuredCurve();
+    void clearFittedCurve();
+    void clearSimulatedCurve();
+    void customizedWeightingChosen();
+    void toggleWeightEditing();
+    void applyPointWeight();
+    void weightingChosen();
     void pointClicked(int series, int index);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Construction, in main_window.cpp.
@@ -104,16 +106,19 @@ private:
     QWidget* createSimulationPage();
     QWidget* createUserElementPage();
     void createPopupMenus();
-    void FormCreate();
+    void initialiseWorkspace();
     QAction* action(const char* name, const QString& caption, void (MainWindow::*handler)() = nullptr);
     void registerCommands();
 
     // Helpers shared by the features.
     AvailabilityContext context() const;
     void runCommand(const std::function<void()>& command);
+    // A message box with an OK button.
+    void showMessage(const QString& text);
     void syncSettingsFromWidgets();
     void syncWidgetsFromSettings();
     void refreshTable();
+    void fitTableColumns();
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
@@ -122,12 +127,20 @@ private:
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
     void redraw(Representation representation);
+    // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
+    // or -Z'' values are all equal, else automatic scaling to the curves left.
+    void applyAxisRule();
+    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
+    void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
+    // After Stop, while the fit finishes: stale results cleared, the window busy.
+    void showStopping();
+    void endBusy();
     void selectMode(WorkMode mode);
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
-    void statusBar_message(const QString& text);
+    void showFileName(const QString& text);
     void setWeightEditing(bool on);
     void showWeightMarkers();
 
@@ -141,17 +154,21 @@ private:
     FitControl* runningFit_ = nullptr;
     bool fitting_ = false;
     bool closeAfterFit_ = false;
+    bool busy_ = false;
     bool weightEditing_ = false;
     int weightPoint_ = -1;
 
+    QSplitter* leftPanel_ = nullptr;
+    QWidget* settingsBlock_ = nullptr;
+    bool leftPanelSized_ = false;
     BoardWidget* board_ = nullptr;
-    QScrollArea* scrollBox_ = nullptr;
-    QTableView* grid_ = nullptr;
+    QScrollArea* boardArea_ = nullptr;
+    QTableView* tableView_ = nullptr;
     ParameterTableModel* tableModel_ = nullptr;
-    QWidget* panel3_ = nullptr;
-    QLabel* label6_ = nullptr;
-    QLabel* label7_ = nullptr;
-    QTabWidget* pages_ = nullptr;
+    QWidget* parameterPanel_ = nullptr;
+    QLabel* fittingTableCaption_ = nullptr;
+    QLabel* simulationTableCaption_ = nullptr;
+    QTabWidget* settingsPages_ = nullptr;
     QWidget* fittingPage_ = nullptr;
     QWidget* simulationPage_ = nullptr;
     QWidget* userPage_ = nullptr;
@@ -170,19 +187,19 @@ private:
     QLineEdit* simPoints_ = nullptr;
     QLineEdit* reFormula_ = nullptr;
     QLineEdit* imFormula_ = nullptr;
-    QComboBox* uCount_ = nullptr;
+    QComboBox* userParameterCount_ = nullptr;
     ImpedanceChart* chart_ = nullptr;
-    QPlainTextEdit* memo1_ = nullptr;
-    QLabel* label36_ = nullptr;
-    QLabel* label37_ = nullptr;
+    QPlainTextEdit* statisticsBox_ = nullptr;
+    QLabel* deviationWarning_ = nullptr;
+    QLabel* warningCaption_ = nullptr;
     QPushButton* stopButton_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QLabel* pointInfo_ = nullptr;
     QWidget* weightEditor_ = nullptr;
     QLineEdit* weightEdit_ = nullptr;
-    QMenu* popupMenu1_ = nullptr;
-    QMenu* popupMenu2_ = nullptr;
-    QMenu* popupMenu5_ = nullptr;
+    QMenu* connectionMenu_ = nullptr;
+    QMenu* placeElementMenu_ = nullptr;
+    QMenu* changeElementMenu_ = nullptr;
 };
 
 }  // namespace quorv::app

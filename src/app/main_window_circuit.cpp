@@ -16,29 +16,29 @@
 
 namespace quorv::app {
 
-void MainWindow::Shape1MouseDown(int element)
+void MainWindow::boardClicked(int element)
 {
     if (ws_.circuit.empty()) {
         if (element != -1) return;
         insertionMode_ = InsertionMode::Series;
-        if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(-1).topLeft()));
+        if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(-1).topLeft()));
         return;
     }
     if (element < 0) return;
     clickedElement_ = static_cast<size_t>(element);
-    if (isVisible()) popupMenu1_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
+    if (isVisible()) connectionMenu_->popup(board_->mapToGlobal(board_->objectRect(element).topLeft()));
 }
 
-void MainWindow::Se1Click()
+void MainWindow::chooseSeries()
 {
     insertionMode_ = InsertionMode::Series;
-    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
-void MainWindow::N1Click()
+void MainWindow::chooseParallel()
 {
     insertionMode_ = InsertionMode::Parallel;
-    if (isVisible()) popupMenu2_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::placeElement(ElementKind kind)
@@ -50,15 +50,15 @@ void MainWindow::placeElement(ElementKind kind)
     availability_.elementPlaced();
     if (kind == ElementKind::U) {
         availability_.userElementPlaced();
-        pages_->setCurrentWidget(userPage_);
+        settingsPages_->setCurrentWidget(userPage_);
         setAlgorithmText("LevMarq");
     }
     refreshCircuitCommands();
 }
 
-void MainWindow::EditElement1Click()
+void MainWindow::openChangeElementMenu()
 {
-    if (isVisible()) popupMenu5_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible()) changeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::editElementTo(ElementKind kind)
@@ -68,7 +68,7 @@ void MainWindow::editElementTo(ElementKind kind)
     if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
         ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
         return;
-    Clearall1Click();
+    clearModel();
     try {
         ws_.circuit.replay(edited);
     } catch (...) {
@@ -82,13 +82,13 @@ void MainWindow::editElementTo(ElementKind kind)
     }
     if (ws_.circuit.hasUserElement()) {
         availability_.userElementPlaced();
-        pages_->setCurrentWidget(userPage_);
+        settingsPages_->setCurrentWidget(userPage_);
         setAlgorithmText("LevMarq");
     }
     refreshCircuitCommands();
 }
 
-void MainWindow::Clearall1Click()
+void MainWindow::clearModel()
 {
     chart_->clear(ImpedanceChart::Series::Fitted);
     chart_->clear(ImpedanceChart::Series::Simulated);
@@ -103,10 +103,8 @@ void MainWindow::Clearall1Click()
     availability_.clearModel();
     ws_.table.clear();
     refreshTable();
-    ws_.autoScale = true;
-    chart_->rescale();
-    chart_->replot();
-    memo1_->clear();
+    applyAxisRule();
+    statisticsBox_->clear();
     setDeviationWarning(false);
 }
 
@@ -115,21 +113,21 @@ void MainWindow::refreshCircuitCommands()
     if (!ws_.circuitReady()) return;
     syncSettingsFromWidgets();
     rebuildCircuitModel(ws_);
-    uCount_->blockSignals(true);
-    uCount_->setCurrentText(QString::fromStdString(ws_.settings.uCount));
-    uCount_->blockSignals(false);
+    userParameterCount_->blockSignals(true);
+    userParameterCount_->setCurrentText(QString::fromStdString(ws_.settings.uCount));
+    userParameterCount_->blockSignals(false);
     refreshTable();
     availability_.circuitReady(context());
 }
 
-void MainWindow::ComboBox1Change()
+void MainWindow::userParameterCountChanged()
 {
     if (!ws_.circuit.hasUserElement()) return;
     syncSettingsFromWidgets();
     auto k = parseInteger(ws_.settings.uCount);
     if (!k || *k <= 0) {
-        const QSignalBlocker block(uCount_);
-        uCount_->setCurrentText("1");
+        const QSignalBlocker block(userParameterCount_);
+        userParameterCount_->setCurrentText("1");
     }
     refreshCircuitCommands();
 }
@@ -138,46 +136,46 @@ void MainWindow::selectMode(WorkMode mode)
 {
     if (mode == WorkMode::Fitting) {
         fittingMode_->setChecked(true);
-        RadioButton4Click();
+        switchToFitting();
     } else {
         simulationMode_->setChecked(true);
-        RadioButton5Click();
+        switchToSimulation();
     }
 }
 
-void MainWindow::RadioButton5Click()
+void MainWindow::switchToSimulation()
 {
     ws_.mode = WorkMode::Simulation;
     simulationMode_->setChecked(true);
     ws_.table.toSimulation();
     refreshTable();
     availability_.toSimulation(context(), ws_.table.rowCount() > 2);
-    label6_->hide();
-    label7_->show();
+    fittingTableCaption_->hide();
+    simulationTableCaption_->show();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_})
         w->setStyleSheet("color: grey");
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: grey }");
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(true);
 }
 
-void MainWindow::RadioButton4Click()
+void MainWindow::switchToFitting()
 {
     ws_.mode = WorkMode::Fitting;
     fittingMode_->setChecked(true);
     ws_.table.toFitting();
-    label6_->show();
-    label7_->hide();
+    fittingTableCaption_->show();
+    simulationTableCaption_->hide();
     availability_.toFitting(context());
     refreshCircuitCommands();
     ws_.table.restoreSavedInitialValues();
     refreshTable();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_}) w->setStyleSheet({});
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
-    pages_->setCurrentWidget(fittingPage_);
+    settingsPages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
     if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
-        availability_.set({"SubtractEECseries1", "SubtractEECparallel1"}, true);
+        availability_.set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 }  // namespace quorv::app

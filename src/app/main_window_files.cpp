@@ -26,11 +26,6 @@ namespace {
 const char* const kTextFilter = "Text File (*.txt)";
 const char* const kProjectFilter = "Quorvane Project (*.qvp)";
 
-bool allEqual(const std::vector<double>& v)
-{
-    return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
-}
-
 }  // namespace
 
 bool MainWindow::writeTextFile(const QString& path, const std::string& text, bool append)
@@ -48,20 +43,19 @@ void MainWindow::finishDataLoad(bool measuredChanged)
     availability_.dataLoaded(context());
     // Axis rule: a spectrum whose Z' or -Z'' values are all equal cannot scale itself.
     ws_.autoScale = true;
-    if (measuredChanged && !ws_.measured.empty() && (allEqual(ws_.measured.re) || allEqual(ws_.measured.negIm)))
-        ws_.autoScale = false;
+    if (measuredChanged && needsFixedAxes(ws_.measured.re, ws_.measured.negIm)) ws_.autoScale = false;
     QApplication::processEvents();
     redraw(Representation::Nyquist);
 }
 
-void MainWindow::Button2Click()
+void MainWindow::openDataFile()
 {
     const QString path = dialogs_->openFile(this, "Open Data File", rememberedDirectory(), {});
     if (path.isEmpty()) return;
     DataReadResult result = readDataFile(path.toStdString());
     if (!result.ok) {
         // The workspace keeps the spectrum it had: nothing of the bad file is used.
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
     ws_.fragmentMode = false;
@@ -69,44 +63,44 @@ void MainWindow::Button2Click()
     ws_.measured = std::move(result.spectrum);
     ws_.fitted.clear();
     rememberDirectoryOf(path);
-    statusBar_message(QFileInfo(path).fileName());
+    showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
 }
 
-void MainWindow::statusBar_message(const QString& text) { pointInfo_->setText(text); }
+void MainWindow::showFileName(const QString& text) { pointInfo_->setText(text); }
 
-void MainWindow::Button26Click(const QStringList& arguments)
+void MainWindow::loadCommandLineFile(const QStringList& arguments)
 {
     std::vector<std::string> args;
     for (const QString& a : arguments) args.push_back(a.toStdString());
     CommandLineStep step = commandLineStep(args);
     if (step.kind == CommandLineStep::Kind::Nothing) return;
     if (step.kind == CommandLineStep::Kind::ShowMessage) {
-        dialogs_->message(this, QString::fromStdString(step.message));
+        showMessage(QString::fromStdString(step.message));
         return;
     }
     DataReadResult result = readCommandLineDataFile(step.path);
     if (!result.ok) {
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
     ws_.measured = std::move(result.spectrum);
     rememberDirectoryOf(QString::fromStdString(step.path));
-    statusBar_message(QFileInfo(QString::fromStdString(step.path)).fileName());
+    showFileName(QFileInfo(QString::fromStdString(step.path)).fileName());
     finishDataLoad(true);
 }
 
-void MainWindow::OpenProject1Click()
+void MainWindow::openProject()
 {
     const QString path = dialogs_->openFile(this, "Open Project", rememberedDirectory(), kProjectFilter);
     if (path.isEmpty()) return;
     ProjectReadResult read = readProjectFile(path.toStdString());
     if (!read.ok) {
-        dialogs_->message(this, kInvalidDataFile);
+        showMessage(kInvalidDataFile);
         return;
     }
-    Clearall1Click();
-    if (availability_.isEnabled("Clear1")) Clear1Click();
+    clearModel();
+    if (availability_.isEnabled("clearGraphAction")) clearGraph();
     // The stored mode is switched to while the table is still empty, so that the
     // switch shows its page, labels and commands without touching the stored cells.
     if (read.data.mode == 1 && ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);
@@ -126,28 +120,28 @@ void MainWindow::OpenProject1Click()
     refreshTable();
     QStringList lines;
     for (const std::string& line : read.data.statisticsLines) lines << QString::fromStdString(line);
-    memo1_->setPlainText(lines.join('\n').trimmed());
+    statisticsBox_->setPlainText(lines.join('\n').trimmed());
     rememberDirectoryOf(path);
-    statusBar_message(QFileInfo(path).fileName());
+    showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
-    if (ws_.settings.weighting == 4) RadioButton6Click();
+    if (ws_.settings.weighting == 4) customizedWeightingChosen();
 }
 
-void MainWindow::SaveProject1Click()
+void MainWindow::saveProject()
 {
     const QString path =
         dialogs_->saveFile(this, "Save Quorvane Project", rememberedDirectory() + "/Project1.qvp", kProjectFilter, "qvp");
     if (path.isEmpty()) return;
     syncSettingsFromWidgets();
     ProjectData data = projectFromWorkspace(ws_);
-    const QStringList lines = memo1_->toPlainText().split('\n');
+    const QStringList lines = statisticsBox_->toPlainText().split('\n');
     for (size_t i = 0; i < data.statisticsLines.size(); ++i)
         data.statisticsLines[i] = i < static_cast<size_t>(lines.size()) ? lines[static_cast<qsizetype>(i)].toStdString() : "";
     writeTextFile(path, writeProjectText(data));
     rememberDirectoryOf(path);
 }
 
-void MainWindow::SaveSpectrum1Click()
+void MainWindow::saveSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -155,7 +149,7 @@ void MainWindow::SaveSpectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Savefittedspectrum1Click()
+void MainWindow::saveFittedSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -163,7 +157,7 @@ void MainWindow::Savefittedspectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Savesimulatedspectrum1Click()
+void MainWindow::saveSimulatedSpectrum()
 {
     const QString path = dialogs_->saveFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
@@ -173,14 +167,11 @@ void MainWindow::Savesimulatedspectrum1Click()
     rememberDirectoryOf(path);
 }
 
-void MainWindow::Saveresultstofile1Click()
+void MainWindow::addResultsToFile()
 {
-    const QString path = dialogs_->openFile(this, "Save", rememberedDirectory(), kTextFilter);
+    // One line per fit, added to the chosen file; a new name starts the file.
+    const QString path = dialogs_->appendFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
-    if (!QFileInfo::exists(path)) {
-        dialogs_->message(this, "File not found");
-        return;
-    }
     std::optional<double> statistic;
     if (fitRecord_.made) {
         const FitStatistics& s = fitRecord_.statistics;
@@ -193,7 +184,7 @@ void MainWindow::Saveresultstofile1Click()
     writeTextFile(path, resultsLine(resultCellsOf(ws_.table), statistic, decimalSeparator()), true);
 }
 
-void MainWindow::ExporttoASCII1Click()
+void MainWindow::exportParameterTable()
 {
     const QString path =
         dialogs_->saveFile(this, "Save as *.txt", rememberedDirectory() + "/TextFile1.txt", "Text files (*.txt)", "txt");
@@ -201,11 +192,11 @@ void MainWindow::ExporttoASCII1Click()
     writeTextFile(path, parameterTableExport(ws_.table));
 }
 
-void MainWindow::SavePath1Click()
+void MainWindow::savePath()
 {
     QSettings settings("Quorvix", "Quorvane");
     settings.setValue("path", rememberedDirectory());
-    dialogs_->message(this, "New path is " + rememberedDirectory());
+    showMessage("New path is " + rememberedDirectory());
 }
 
 }  // namespace quorv::app

@@ -11,26 +11,28 @@
 #include <QRadioButton>
 #include <QTabWidget>
 
+#include "displayed_text.h"
 #include "formula/user_element.h"
 #include "impedance_chart.h"
+#include "parameter_table_model.h"
 #include "main_window.h"
 #include "simulation/simulation.h"
 
 namespace quorv::app {
 
-void MainWindow::ComboBox2Change()
+void MainWindow::algorithmChanged()
 {
     const QString text = algorithm_->currentText();
     const bool powell = text == "Powell";
     iterations_->setVisible(!powell);
     iterationsPowell_->setVisible(powell);
     const bool editable = text == "NM Simp" || powell;
-    availability_.set({"Edit3", "Edit6"}, editable);
+    availability_.set({"maxIterationsEdit", "powellIterationsEdit"}, editable);
 }
 
-void MainWindow::SimulateModel1Click()
+void MainWindow::simulateModel()
 {
-    pages_->setCurrentWidget(simulationPage_);
+    settingsPages_->setCurrentWidget(simulationPage_);
     QApplication::processEvents();
     ws_.formulaError = false;
     syncSettingsFromWidgets();
@@ -42,12 +44,12 @@ void MainWindow::SimulateModel1Click()
         imFormula_->setText(QString::fromStdString(ws_.settings.negImFormula));
     }
     if (outcome.message) {
-        dialogs_->message(this, QString::fromStdString(*outcome.message));
+        showMessage(displayedText(QString::fromStdString(*outcome.message)));
         return;
     }
     if (outcome.formulaError) {
         ws_.formulaError = true;
-        dialogs_->message(this, kFormulaErrorMessage);
+        showMessage(kFormulaErrorMessage);
         return;
     }
     ws_.simulated = std::move(outcome.spectrum);
@@ -67,6 +69,7 @@ void MainWindow::setFittingWindowState(bool on)
     for (QWidget* w : std::initializer_list<QWidget*>{functionGroup_, algorithmGroup_, iterationsGroup_})
         w->setVisible(!on);
     stopButton_->setVisible(on);
+    stopButton_->setEnabled(true);
     progress_->setVisible(on);
     if (on) {
         progress_->setValue(0);
@@ -76,9 +79,9 @@ void MainWindow::setFittingWindowState(bool on)
     availability_.fittingState(on, context());
 }
 
-void MainWindow::Button3Click()
+void MainWindow::fitModel()
 {
-    pages_->setCurrentWidget(fittingPage_);
+    settingsPages_->setCurrentWidget(fittingPage_);
     QApplication::processEvents();
     syncSettingsFromWidgets();
     FitControl control([] {
@@ -86,7 +89,7 @@ void MainWindow::Button3Click()
         return false;
     },
                        [this](int position) { progress_->setValue(position); },
-                       [this](const std::string& text) { dialogs_->message(this, QString::fromStdString(text)); });
+                       [this](const std::string& text) { showMessage(displayedText(QString::fromStdString(text))); });
     FitDriverOptions options;
     options.decimalSeparator = decimalSeparator();
     options.enterFittingState = [this] { setFittingWindowState(true); };
@@ -98,6 +101,7 @@ void MainWindow::Button3Click()
     } catch (...) {
         runningFit_ = nullptr;
         if (fitting_) setFittingWindowState(false);
+        endBusy();
         throw;
     }
     runningFit_ = nullptr;
@@ -109,6 +113,7 @@ void MainWindow::Button3Click()
         // A fit ended by an invalid initial value or a formula error leaves the
         // fitting state by itself rather than waiting for Stop.
         if (fitting_) setFittingWindowState(false);
+        endBusy();
         if (closeAfterFit_) close();
         return;
     }
@@ -118,7 +123,8 @@ void MainWindow::Button3Click()
     showStatisticsBox();
     setDeviationWarning(fitRecord_.warning);
     redraw(Representation::Nyquist);
-    pages_->setCurrentIndex(0);
+    settingsPages_->setCurrentIndex(0);
+    endBusy();
     if (closeAfterFit_) close();
 }
 
@@ -126,18 +132,43 @@ void MainWindow::showStatisticsBox()
 {
     QStringList lines;
     for (const std::string& line : fitRecord_.statisticsLines) lines << QString::fromStdString(line);
-    memo1_->setPlainText(lines.join('\n'));
+    statisticsBox_->setPlainText(lines.join('\n'));
 }
 
-void MainWindow::StopButtonClick()
+void MainWindow::stopFit()
 {
     QApplication::processEvents();
-    if (runningFit_) runningFit_->requestStop();
+    if (runningFit_) {
+        runningFit_->requestStop();
+        if (fitting_) showStopping();
+    }
     QApplication::processEvents();
-    if (fitting_) setFittingWindowState(false);
+    // A fit still finishing restores the window itself, once all it shows is in place.
+    if (fitting_ && !runningFit_) setFittingWindowState(false);
 }
 
-void MainWindow::SpeedButton12Click()
+void MainWindow::showStopping()
+{
+    // The minimiser returns at its next poll, but the fitted spectrum, the statistics
+    // and the parameter errors of its point take their time on a large spectrum. The
+    // previous fit's results go at once, and the window stays locked and busy.
+    stopButton_->setEnabled(false);
+    statisticsBox_->clear();
+    setDeviationWarning(false);
+    if (ws_.table.fittingLayout())
+        for (int row = 1; row < ws_.table.rowCount(); ++row) ws_.table.setCell(row, ParameterTable::kErrorColumn, "");
+    tableModel_->reload();
+    if (!busy_) QApplication::setOverrideCursor(Qt::WaitCursor);
+    busy_ = true;
+}
+
+void MainWindow::endBusy()
+{
+    if (busy_) QApplication::restoreOverrideCursor();
+    busy_ = false;
+}
+
+void MainWindow::restorePreviousParameters()
 {
     restorePreviousValues(ws_.table, fitRecord_);
     refreshTable();

@@ -38,27 +38,49 @@ void MainWindow::redraw(Representation representation)
     const bool simulated = !ws_.simulated.empty();
     for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
         chart_->clear(s);
-    const PlotPoints measuredPts = drawnMeasuredPoints(ws_, representation);
-    const PlotPoints simulatedPts = simulatedPoints(ws_.simulated, representation);
-    if (measured) chart_->setPoints(Series::Measured, measuredPts);
+    if (measured) chart_->setPoints(Series::Measured, drawnMeasuredPoints(ws_, representation));
     if (fitted) chart_->setPoints(Series::Fitted, fittedPoints(ws_.fitted, ws_.measured, representation));
-    if (simulated) chart_->setPoints(Series::Simulated, simulatedPts);
+    if (simulated) chart_->setPoints(Series::Simulated, simulatedPoints(ws_.simulated, representation));
+    scaleAxes();
+    chart_->replot();
+    afterSeriesChanged();
+}
 
+bool MainWindow::needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm)
+{
+    auto allEqual = [](const std::vector<double>& v) {
+        return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
+    };
+    return !re.empty() && (allEqual(re) || allEqual(negIm));
+}
+
+void MainWindow::applyAxisRule()
+{
+    const MeasuredSpectrum& measured = ws_.fragmentMode ? ws_.setAside : ws_.measured;
+    ws_.autoScale = !needsFixedAxes(measured.re, measured.negIm) && !needsFixedAxes(ws_.simulated.re, ws_.simulated.negIm);
+    scaleAxes();
+    chart_->replot();
+}
+
+void MainWindow::scaleAxes()
+{
     chart_->rescale();
-    if (representation == Representation::Nyquist && !ws_.autoScale) {
-        for (const PlotPoints* p : {&measuredPts, &simulatedPts}) {
-            if (p->size() == 0 || (p == &measuredPts && !measured) || (p == &simulatedPts && !simulated)) continue;
-            auto [yLo, yHi] = paddedRange(p->y);
-            auto [xLo, xHi] = paddedRange(p->x);
+    if (representation_ == Representation::Nyquist && !ws_.autoScale) {
+        // Fixed limits from the drawn values: the measured curve's, then the simulated
+        // curve's, which win.
+        auto fix = [this](const PlotPoints& p) {
+            if (p.size() == 0) return;
+            auto [yLo, yHi] = paddedRange(p.y);
+            auto [xLo, xHi] = paddedRange(p.x);
             chart_->setLeftRange(yLo, yHi);
             chart_->setBottomRange(xLo, xHi);
-        }
-    } else if (representation == Representation::Phase) {
+        };
+        if (chart_->hasPoints(Series::Measured)) fix(drawnMeasuredPoints(ws_, representation_));
+        if (chart_->hasPoints(Series::Simulated)) fix(simulatedPoints(ws_.simulated, representation_));
+    } else if (representation_ == Representation::Phase) {
         auto [lo, hi] = chart_->leftRange();
         if (hi - lo < 0.01) chart_->setLeftRange(lo - 0.015, hi + 0.015);
     }
-    chart_->replot();
-    afterSeriesChanged();
 }
 
 void MainWindow::afterSeriesChanged()
@@ -80,13 +102,13 @@ void MainWindow::afterSeriesChanged()
     else availability_.simulatedCleared();
 }
 
-void MainWindow::ImZReZ1Click() { redraw(Representation::Nyquist); }
+void MainWindow::showNyquistPlot() { redraw(Representation::Nyquist); }
 
-void MainWindow::ZFreq1Click() { redraw(Representation::Modulus); }
+void MainWindow::showModulusPlot() { redraw(Representation::Modulus); }
 
-void MainWindow::ThetaFreq1Click() { redraw(Representation::Phase); }
+void MainWindow::showPhasePlot() { redraw(Representation::Phase); }
 
-void MainWindow::Clear1Click()
+void MainWindow::clearGraph()
 {
     ws_.fragmentMode = false;
     ws_.setAside.clear();
@@ -95,15 +117,15 @@ void MainWindow::Clear1Click()
     ws_.simulated.clear();
     for (Series s : {Series::Measured, Series::Fitted, Series::Simulated, Series::LowerMarker, Series::UpperMarker})
         chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
     availability_.clearGraph();
     simulationMode_->setChecked(true);
-    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
 }
 
-void MainWindow::ClearExperimentalCurve1Click()
+void MainWindow::clearMeasuredCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete experimental curve?")) return;
     ws_.fragmentMode = false;
@@ -111,37 +133,37 @@ void MainWindow::ClearExperimentalCurve1Click()
     ws_.measured.clear();
     ws_.fitted.clear();
     for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"Partialanalysis1", "ShowResiduals1", "FitModel1", "SpeedButton3", "SpeedButton1",
-                       "SpeedButton12", "SpeedButton13", "RadioButton4", "Savefittedspectrum1",
-                       "SaveSpectrum1"},
+    availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
+                       "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction",
+                       "saveSpectrumAction"},
                       false);
-    if (!ws_.simulatedPresent()) availability_.set({"Savesimulatedspectrum1"}, false);
+    if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);
     simulationMode_->setChecked(true);
-    if (ws_.mode != WorkMode::Simulation) RadioButton5Click();
+    if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
     weighting_[1]->setChecked(true);
 }
 
-void MainWindow::ClearFittedCurve1Click()
+void MainWindow::clearFittedCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete fitted curve?")) return;
     ws_.fitted.clear();
     for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"ShowResiduals1", "Savefittedspectrum1", "ClearFittedCurve1"}, false);
+    availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
 }
 
-void MainWindow::ClearSimulatedCurve1Click()
+void MainWindow::clearSimulatedCurve()
 {
     if (!dialogs_->confirm(this, "Delete", "Delete simulated curve?")) return;
     ws_.simulated.clear();
     chart_->clear(Series::Simulated);
-    chart_->replot();
+    applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"Savesimulatedspectrum1"}, false);
+    availability_.set({"saveSimulatedSpectrumAction"}, false);
 }
 
 }  // namespace quorv::app

@@ -17,19 +17,19 @@ QString shortestText(double value) { return QString::number(value, 'g', QLocale:
 
 }  // namespace
 
-void MainWindow::RadioButton6Click()
+void MainWindow::customizedWeightingChosen()
 {
     ws_.weights.assign(ws_.measured.size(), 1.0);
-    availability_.set({"SpeedButton13"}, true);
-    SpeedButton13Click();
+    availability_.set({"pointWeightTool"}, true);
+    toggleWeightEditing();
 }
 
-void MainWindow::SpeedButton13Click() { setWeightEditing(!weightEditing_); }
+void MainWindow::toggleWeightEditing() { setWeightEditing(!weightEditing_); }
 
 void MainWindow::setWeightEditing(bool on)
 {
     weightEditing_ = on;
-    findChild<QAction*>("SpeedButton13")->setChecked(on);
+    findChild<QAction*>("pointWeightTool")->setChecked(on);
     chart_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     weightEditor_->hide();
     if (on) showWeightMarkers();
@@ -53,11 +53,11 @@ void MainWindow::pointClicked(int series, int index)
     weightEdit_->setFocus();
 }
 
-void MainWindow::Button25Click()
+void MainWindow::applyPointWeight()
 {
     auto value = parseReal(weightEdit_->text().toStdString());
     if (!value || *value < 0) {
-        dialogs_->message(this, "Invalid Input. Enter a positive real number");
+        showMessage("Invalid Input. Enter a positive real number");
         return;
     }
     if (weightPoint_ < 0 || static_cast<size_t>(weightPoint_) >= ws_.weights.size()) return;
@@ -67,10 +67,10 @@ void MainWindow::Button25Click()
     chart_->replot();
 }
 
-void MainWindow::weightingButtonClick()
+void MainWindow::weightingChosen()
 {
     if (weightEditing_) setWeightEditing(false);
-    availability_.set({"SpeedButton13"}, false);
+    availability_.set({"pointWeightTool"}, false);
 }
 
 }  // namespace quorv::app

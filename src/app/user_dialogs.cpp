@@ -12,15 +12,31 @@ QString DesktopDialogs::openFile(QWidget* parent, const QString& title, const QS
     return QFileDialog::getOpenFileName(parent, title, directory, filter);
 }
 
-QString DesktopDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory,
-                                 const QString& filter, const QString& defaultSuffix)
+namespace {
+
+QString askSaveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                    const QString& defaultSuffix, bool confirmOverwrite)
 {
     QFileDialog dialog(parent, title, directory, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmOverwrite);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+QString DesktopDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory,
+                                 const QString& filter, const QString& defaultSuffix)
+{
+    return askSaveFile(parent, title, directory, filter, defaultSuffix, true);
+}
+
+QString DesktopDialogs::appendFile(QWidget* parent, const QString& title, const QString& directory,
+                                   const QString& filter, const QString& defaultSuffix)
+{
+    return askSaveFile(parent, title, directory, filter, defaultSuffix, false);
 }
 
 void DesktopDialogs::message(QWidget* parent, const QString& text)

@@ -18,6 +18,10 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& filter, const QString& defaultSuffix) = 0;
+    // A save dialog for a file that is added to: a new name or an existing file,
+    // without the question whether to replace it.
+    virtual QString appendFile(QWidget* parent, const QString& title, const QString& directory,
+                               const QString& filter, const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // The generic error dialog of an error no command handles.
@@ -33,6 +37,8 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                      const QString& defaultSuffix) override;
+    QString appendFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                       const QString& defaultSuffix) override;
     void message(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& caption, const QString& text) override;

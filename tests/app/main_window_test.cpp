@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -6,83 +7,66 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
 
-#include "circuit/parameter_table.h"
 #include "impedance_chart.h"
-#include "main_window.h"
-#include "scripted_dialogs.h"
+#include "window_fixture.h"
 
 using namespace quorv;
 using namespace quorv::app;
-using quorv::app::test::ScriptedDialogs;
+using quorv::app::test::WindowFixture;
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    QTemporaryDir settingsDir;
-    std::unique_ptr<MainWindow> window;
-    ScriptedDialogs* dialogs = nullptr;
-
-    bool enabled(const char* name) { return window->availability().isEnabled(name); }
-    template <typename T>
-    T* child(const char* name)
+    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
+    // near its fit. Rows: C1, R1, R2.
+    void buildVoigtByClicks()
     {
-        T* w = window->findChild<T*>(name);
-        if (!w) qFatal("no control %s", name);
-        return w;
-    }
-    QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
-    static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
-
-    // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
-    void buildRandlesByClicks()
-    {
-        window->Shape1MouseDown(-1);
-        window->placeElement(ElementKind::R);
-        window->Shape1MouseDown(0);
-        window->Se1Click();
-        window->placeElement(ElementKind::P);
-        window->Shape1MouseDown(1);
-        window->N1Click();
-        window->placeElement(ElementKind::R);
+        addElement(ElementKind::R);
+        addElement(ElementKind::C, 0);
+        addElement(ElementKind::R, 1, true);
+        window->workspace().table.setCell(1, 3, "3e-5");
+        window->workspace().table.setCell(2, 3, "30");
+        window->workspace().table.setCell(3, 3, "300");
     }
 
-    void loadExample(const char* name)
+    // voigt_rc.txt fitted with its own circuit.
+    void fitVoigtExample()
     {
-        dialogs->files.push_back(example(name));
-        child<QAction>("ImportData1")->trigger();
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QAction>("fitAction")->trigger();
     }
+
+    QStringList errorColumn()
+    {
+        QStringList texts;
+        for (int row = 1; row < window->workspace().table.rowCount(); ++row) texts << cell(row, 4);
+        return texts;
+    }
+
+    double bottomAxisMax() { return window->chart()->bottomRange().second; }
 
 private slots:
-    void initTestCase()
-    {
-        // The remembered directory goes to a private settings store, never the user's.
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsDir.path());
-    }
-
-    void init()
-    {
-        auto d = std::make_unique<ScriptedDialogs>();
-        dialogs = d.get();
-        window = std::make_unique<MainWindow>(std::move(d));
-    }
-
+    void initTestCase() { useOwnSettings(); }
+    void init() { openWindow(); }
     void cleanup() { window.reset(); }
 
     void startsInSimulationModeWithNothingToRun()
     {
         QCOMPARE(window->windowTitle(), QString("Quorvane"));
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "RadioButton5", "FitModel1", "SimulateModel1", "Clearall1",
-                                 "EditElement1", "SaveSpectrum1", "SpeedButton1", "SpeedButton12", "ImZReZ1"})
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        for (const char* name : {"fittingModeButton", "simulationModeButton", "fitAction", "simulateAction", "clearModelAction",
+                                 "editElementAction", "saveSpectrumAction", "fitTool", "restoreTool", "nyquistPlotAction"})
             QVERIFY2(!enabled(name), name);
-        QVERIFY(enabled("ImportData1"));
-        QVERIFY(enabled("SaveProject1"));
+        QVERIFY(enabled("openDataFileAction"));
+        QVERIFY(enabled("saveProjectAction"));
         QCOMPARE(window->workspace().table.columnCount(), 2);
         QCOMPARE(cell(0, 0), QString("Parameters"));
         QCOMPARE(cell(0, 1), QString("Values"));
@@ -93,15 +77,15 @@ private slots:
         buildRandlesByClicks();
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.expression()), QString("(R1*(P1^R2))"));
-        QVERIFY(enabled("SimulateModel1"));
-        QVERIFY(enabled("RadioButton5"));
-        QVERIFY(!enabled("FitModel1"));  // Simulation mode
+        QVERIFY(enabled("simulateAction"));
+        QVERIFY(enabled("simulationModeButton"));
+        QVERIFY(!enabled("fitAction"));  // Simulation mode
         QCOMPARE(window->workspace().table.rowCount(), 5);
         QCOMPARE(cell(1, 1), QString("1000"));
 
-        child<QAction>("SimulateModel1")->trigger();
+        child<QAction>("simulateAction")->trigger();
         QCOMPARE(window->workspace().simulated.size(), size_t(101));
-        QVERIFY(enabled("Savesimulatedspectrum1"));
+        QVERIFY(enabled("saveSimulatedSpectrumAction"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Simulated));
     }
 
@@ -109,16 +93,16 @@ private slots:
     {
         loadExample("randles_cpe_warburg.txt");
         QCOMPARE(window->workspace().measured.size(), size_t(61));
-        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(enabled("SaveSpectrum1"));
-        window->Shape1MouseDown(-1);
+        QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(enabled("saveSpectrumAction"));
+        window->boardClicked(-1);
         window->placeElement(ElementKind::R);
-        QVERIFY(!enabled("FitModel1"));
-        window->Shape1MouseDown(0);
-        window->Se1Click();
+        QVERIFY(!enabled("fitAction"));
+        window->boardClicked(0);
+        window->chooseSeries();
         window->placeElement(ElementKind::C);
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
     }
 
@@ -127,17 +111,17 @@ private slots:
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
         window->workspace().table.setCell(2, 3, "123");
-        window->RadioButton5Click();
+        window->switchToSimulation();
         QCOMPARE(cell(2, 1), QString("123"));
         window->workspace().table.setCell(2, 1, "456");
-        window->RadioButton4Click();
+        window->switchToFitting();
         QCOMPARE(cell(2, 3), QString("123"));
         QCOMPARE(cell(2, 1), QString("1000000"));
 
         // After Clear Model the table is empty: Simulation mode has nothing to simulate.
-        window->Clearall1Click();
-        window->RadioButton5Click();
-        QVERIFY(!enabled("SimulateModel1"));
+        window->clearModel();
+        window->switchToSimulation();
+        QVERIFY(!enabled("simulateAction"));
     }
 
     void badDataFileKeepsTheSpectrum()
@@ -149,47 +133,33 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("3\n1,5 2 3\n");
         f.close();
-        dialogs->files.push_back(bad);
-        child<QAction>("ImportData1")->trigger();
+        triggerWithFile("openDataFileAction", bad);
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(window->workspace().measured.size(), size_t(41));
     }
 
     void fitsStopsAndRestores()
     {
-        loadExample("voigt_rc.txt");
-        window->Shape1MouseDown(-1);
-        window->placeElement(ElementKind::R);
-        window->Shape1MouseDown(0);
-        window->Se1Click();
-        window->placeElement(ElementKind::C);
-        window->Shape1MouseDown(1);
-        window->N1Click();
-        window->placeElement(ElementKind::R);
-        // Rows: C1, R1, R2.
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
-        child<QAction>("FitModel1")->trigger();
+        fitVoigtExample();
         QVERIFY(dialogs->errors.isEmpty());
         QVERIFY(std::abs(cell(2, 3).toDouble() - 10) < 0.5);
         QVERIFY(std::abs(cell(3, 3).toDouble() - 100) < 3);
-        QVERIFY(child<QPlainTextEdit>("Memo1")->toPlainText().startsWith("Statistics of the model:"));
-        QVERIFY(enabled("SpeedButton12"));
-        QVERIFY(enabled("Savefittedspectrum1"));
-        QVERIFY(!child<QPushButton>("StopButton")->isVisible());
+        QVERIFY(child<QPlainTextEdit>("statisticsBox")->toPlainText().startsWith("Statistics of the model:"));
+        QVERIFY(enabled("restoreTool"));
+        QVERIFY(enabled("saveFittedSpectrumAction"));
+        QVERIFY(!child<QPushButton>("stopButton")->isVisible());
 
-        child<QAction>("SpeedButton12")->trigger();
+        child<QAction>("restoreTool")->trigger();
         QCOMPARE(cell(2, 3), QString("30"));
-        QVERIFY(!enabled("SpeedButton12"));
+        QVERIFY(!enabled("restoreTool"));
 
         // Stop pressed while the fit runs: the fit still completes its table.
         window->workspace().settings.algorithm = "NM Simp";
-        child<QComboBox>("ComboBox2")->setCurrentText("NM Simp");
-        QTimer::singleShot(0, window.get(), [this] { window->StopButtonClick(); });
-        child<QAction>("FitModel1")->trigger();
+        child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
+        QTimer::singleShot(0, window.get(), [this] { window->stopFit(); });
+        child<QAction>("fitAction")->trigger();
         QVERIFY(!cell(2, 4).isEmpty());
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
     }
 
     void savesAndReopensAProject()
@@ -199,20 +169,18 @@ private slots:
         window->workspace().table.setCell(1, 3, "25");
         QTemporaryDir dir;
         const QString project = dir.path() + "/work.qvp";
-        dialogs->files.push_back(project);
-        child<QAction>("SaveProject1")->trigger();
+        triggerWithFile("saveProjectAction", project);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY(QFile::exists(project));
 
-        window->Clearall1Click();
-        dialogs->files.push_back(project);
-        child<QAction>("OpenProject1")->trigger();
+        window->clearModel();
+        triggerWithFile("openProjectAction", project);
         QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
         QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-P-1-1*1-R-2-2*"));
         QCOMPARE(cell(1, 3), QString("25"));
         QCOMPARE(window->workspace().measured.size(), size_t(61));
-        QVERIFY(enabled("FitModel1"));
+        QVERIFY(enabled("fitAction"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
     }
 
@@ -226,7 +194,7 @@ private slots:
         init();
         QCOMPARE(QString::fromStdString(window->workspace().directory), QDir::currentPath());
         loadExample("voigt_rc.txt");
-        child<QAction>("SavePath1")->trigger();
+        child<QAction>("savePathAction")->trigger();
         QCOMPARE(dialogs->messages.last(), "New path is " + QString(QUORV_SOURCE_DIR) + "/examples");
         init();
         QCOMPARE(QString::fromStdString(window->workspace().directory), QString(QUORV_SOURCE_DIR) + "/examples");
@@ -235,84 +203,84 @@ private slots:
 
     void loadsTheFileNamedOnTheCommandLine()
     {
-        window->Button26Click({"/?"});
+        window->loadCommandLineFile({"/?"});
         QCOMPARE(dialogs->messages, QStringList{"Command line format: quorv1 [Path]data_file_name"});
-        window->Button26Click({"no-such-file.txt"});
+        window->loadCommandLineFile({"no-such-file.txt"});
         QCOMPARE(dialogs->messages.last(),
                  QString("no-such-file.txt file not found. Command line format: quorv1 [Path]data file name"));
         QVERIFY(window->workspace().measured.empty());
-        window->Button26Click({example("coating_two_arcs.txt")});
+        window->loadCommandLineFile({example("coating_two_arcs.txt")});
         QCOMPARE(window->workspace().measured.size(), size_t(71));
-        QVERIFY(enabled("SaveSpectrum1"));
+        QVERIFY(enabled("saveSpectrumAction"));
     }
 
     void availabilityRowsFollowTheCircuitAndTheCurves()
     {
         buildRandlesByClicks();
-        QVERIFY(enabled("Clearall1"));
-        QVERIFY(enabled("EditElement1"));
-        QVERIFY(enabled("UUserDefined1"));
-        window->Shape1MouseDown(2);
-        window->Se1Click();
+        QVERIFY(enabled("clearModelAction"));
+        QVERIFY(enabled("editElementAction"));
+        QVERIFY(enabled("placeUserDefinedAction"));
+        window->boardClicked(2);
+        window->chooseSeries();
         window->placeElement(ElementKind::U);
-        QVERIFY(!enabled("UUserDefined1"));
-        QVERIFY(!enabled("UUserDefined2"));
-        QVERIFY(enabled("Edit1"));
-        QCOMPARE(child<QComboBox>("ComboBox2")->currentText(), QString("LevMarq"));
+        QVERIFY(!enabled("placeUserDefinedAction"));
+        QVERIFY(!enabled("changeToUserDefinedAction"));
+        QVERIFY(enabled("reFormulaEdit"));
+        QCOMPARE(child<QComboBox>("algorithmBox")->currentText(), QString("LevMarq"));
 
-        window->Clearall1Click();
-        for (const char* name : {"FitModel1", "Clearall1", "SimulateModel1", "EditElement1", "SpeedButton1",
-                                 "SpeedButton5", "RadioButton5", "Edit1", "Edit2", "ComboBox1"})
+        window->clearModel();
+        for (const char* name : {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool",
+                                 "simulateTool", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"})
             QVERIFY2(!enabled(name), name);
-        QVERIFY(enabled("UUserDefined1"));
+        QVERIFY(enabled("placeUserDefinedAction"));
 
         loadExample("voigt_rc.txt");
-        QVERIFY(enabled("Clear1"));
-        QVERIFY(enabled("RadioButton4"));
-        QVERIFY(enabled("ClearExperimentalCurve1"));
-        child<QAction>("Clear1")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        for (const char* name : {"RadioButton4", "SaveSpectrum1", "FitModel1", "ClearExperimentalCurve1"})
+        QVERIFY(enabled("clearGraphAction"));
+        QVERIFY(enabled("fittingModeButton"));
+        QVERIFY(enabled("clearMeasuredCurveAction"));
+        child<QAction>("clearGraphAction")->trigger();
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        for (const char* name : {"fittingModeButton", "saveSpectrumAction", "fitAction", "clearMeasuredCurveAction"})
             QVERIFY2(!enabled(name), name);
     }
 
     void algorithmSelectorSwapsTheIterationField()
     {
-        child<QTabWidget>("PageControl1")->setCurrentIndex(0);
-        auto* combo = child<QComboBox>("ComboBox2");
+        child<QTabWidget>("settingsPages")->setCurrentIndex(0);
+        auto* combo = child<QComboBox>("algorithmBox");
         combo->setCurrentText("Powell");
-        QVERIFY(child<QLineEdit>("Edit6")->isVisibleTo(window.get()));
-        QVERIFY(!child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
-        QCOMPARE(child<QLineEdit>("Edit6")->text(), QString("300"));
+        QVERIFY(child<QLineEdit>("powellIterationsEdit")->isVisibleTo(window.get()));
+        QVERIFY(!child<QLineEdit>("maxIterationsEdit")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("powellIterationsEdit")->text(), QString("300"));
         combo->setCurrentText("NM Simp");
-        QVERIFY(child<QLineEdit>("Edit3")->isVisibleTo(window.get()));
-        QCOMPARE(child<QLineEdit>("Edit3")->text(), QString("10000"));
-        QVERIFY(enabled("Edit3"));
+        QVERIFY(child<QLineEdit>("maxIterationsEdit")->isVisibleTo(window.get()));
+        QCOMPARE(child<QLineEdit>("maxIterationsEdit")->text(), QString("10000"));
+        QVERIFY(enabled("maxIterationsEdit"));
         combo->setCurrentText("LevMarq");
-        QVERIFY(!enabled("Edit3"));
+        QVERIFY(!enabled("maxIterationsEdit"));
     }
 
     void editsPointWeightsInCustomizedMode()
     {
         loadExample("voigt_rc.txt");
-        child<QRadioButton>("RadioButton6")->setChecked(true);
-        window->RadioButton6Click();
-        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
+        child<QRadioButton>("customizedButton")->setChecked(true);
+        window->customizedWeightingChosen();
+        QVERIFY(child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         QCOMPARE(window->workspace().weights, std::vector<double>(41, 1.0));
         window->pointClicked(0, 3);
-        QCOMPARE(child<QLineEdit>("Edit10")->text(), QString("1"));
-        child<QLineEdit>("Edit10")->setText("-2");
-        child<QPushButton>("Button25")->click();
+        QCOMPARE(child<QLineEdit>("weightEdit")->text(), QString("1"));
+        child<QLineEdit>("weightEdit")->setText("-2");
+        child<QPushButton>("weightOkButton")->click();
         QCOMPARE(dialogs->messages.last(), QString("Invalid Input. Enter a positive real number"));
         QCOMPARE(window->workspace().weights[3], 1.0);
-        child<QLineEdit>("Edit10")->setText("2.5");
-        child<QPushButton>("Button25")->click();
+        child<QLineEdit>("weightEdit")->setText("2.5");
+        child<QPushButton>("weightOkButton")->click();
         QCOMPARE(window->workspace().weights[3], 2.5);
         // Another weighting mode switches the editor off.
-        child<QRadioButton>("RadioButton2")->click();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
-        QVERIFY(!enabled("SpeedButton13"));
+        child<QRadioButton>("amplitudeButton")->click();
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
+        QVERIFY(!enabled("pointWeightTool"));
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
     }
 
@@ -320,21 +288,21 @@ private slots:
     {
         buildRandlesByClicks();
         loadExample("voigt_rc.txt");
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
         // Redrawing the measured curve must not offer a fit in Simulation mode.
-        child<QAction>("ZFreq1")->trigger();
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(!enabled("SpeedButton1"));
-        child<QRadioButton>("RadioButton4")->click();
-        QVERIFY(enabled("FitModel1"));
+        child<QAction>("modulusPlotAction")->trigger();
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(!enabled("fitTool"));
+        child<QRadioButton>("fittingModeButton")->click();
+        QVERIFY(enabled("fitAction"));
     }
 
     void aRunningFitLocksWhatRebuildsTheTable()
     {
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        window->Shape1MouseDown(2);
-        window->Se1Click();
+        window->boardClicked(2);
+        window->chooseSeries();
         window->placeElement(ElementKind::U);
         // Probe once the window is in its fitting state: a changed U-parameter count
         // would rebuild the table and the plan under the minimiser.
@@ -342,35 +310,35 @@ private slots:
         QTimer probe;
         probe.setInterval(0);
         connect(&probe, &QTimer::timeout, window.get(), [&] {
-            if (probed || child<QPushButton>("StopButton")->isHidden()) return;
+            if (probed || child<QPushButton>("stopButton")->isHidden()) return;
             probed = true;
-            countUsable = child<QComboBox>("ComboBox1")->isEnabled();
+            countUsable = child<QComboBox>("userParameterCountBox")->isEnabled();
         });
         probe.start();
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         probe.stop();
         QVERIFY(probed);
         QVERIFY(!countUsable);
         QVERIFY(dialogs->errors.isEmpty());
-        QVERIFY(child<QComboBox>("ComboBox1")->isEnabled());
+        QVERIFY(child<QComboBox>("userParameterCountBox")->isEnabled());
     }
 
     void redrawsAndClearingEndWeightEditing()
     {
         loadExample("voigt_rc.txt");
-        child<QRadioButton>("RadioButton6")->setChecked(true);
-        window->RadioButton6Click();
-        QVERIFY(child<QAction>("SpeedButton13")->isChecked());
-        child<QAction>("ZFreq1")->trigger();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
+        child<QRadioButton>("customizedButton")->setChecked(true);
+        window->customizedWeightingChosen();
+        QVERIFY(child<QAction>("pointWeightTool")->isChecked());
+        child<QAction>("modulusPlotAction")->trigger();
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
 
-        child<QAction>("SpeedButton13")->trigger();
+        child<QAction>("pointWeightTool")->trigger();
         QCOMPARE(window->chart()->weightMarkerCount(), 41);
         dialogs->confirmations.push_back(true);
-        child<QAction>("ClearExperimentalCurve1")->trigger();
-        QVERIFY(!child<QAction>("SpeedButton13")->isChecked());
-        QVERIFY(!enabled("SpeedButton13"));
+        child<QAction>("clearMeasuredCurveAction")->trigger();
+        QVERIFY(!child<QAction>("pointWeightTool")->isChecked());
+        QVERIFY(!enabled("pointWeightTool"));
         QCOMPARE(window->chart()->weightMarkerCount(), 0);
     }
 
@@ -378,30 +346,26 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        window->RadioButton5Click();
+        window->switchToSimulation();
         QTemporaryDir dir;
         const QString simulationProject = dir.path() + "/simulation.qvp";
-        dialogs->files.push_back(simulationProject);
-        child<QAction>("SaveProject1")->trigger();
-        window->RadioButton4Click();
+        triggerWithFile("saveProjectAction", simulationProject);
+        window->switchToFitting();
         const QString fittingProject = dir.path() + "/fitting.qvp";
-        dialogs->files.push_back(fittingProject);
-        child<QAction>("SaveProject1")->trigger();
+        triggerWithFile("saveProjectAction", fittingProject);
 
-        dialogs->files.push_back(simulationProject);
-        child<QAction>("OpenProject1")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        QVERIFY(child<QLineEdit>("DEdit1")->isEnabled());
-        QVERIFY(!enabled("FitModel1"));
-        QVERIFY(enabled("SimulateModel1"));
+        triggerWithFile("openProjectAction", simulationProject);
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        QVERIFY(child<QLineEdit>("simulationFromEdit")->isEnabled());
+        QVERIFY(!enabled("fitAction"));
+        QVERIFY(enabled("simulateAction"));
 
-        dialogs->files.push_back(fittingProject);
-        child<QAction>("OpenProject1")->trigger();
-        QVERIFY(child<QRadioButton>("RadioButton4")->isChecked());
-        QVERIFY(!child<QLineEdit>("DEdit1")->isEnabled());
-        QVERIFY(enabled("RadioButton1"));
-        QVERIFY(enabled("FitModel1"));
-        QVERIFY(!enabled("SimulateModel1"));
+        triggerWithFile("openProjectAction", fittingProject);
+        QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
+        QVERIFY(!child<QLineEdit>("simulationFromEdit")->isEnabled());
+        QVERIFY(enabled("unweightedButton"));
+        QVERIFY(enabled("fitAction"));
+        QVERIFY(!enabled("simulateAction"));
         QCOMPARE(window->workspace().table.columnCount(), 6);
         QVERIFY(dialogs->errors.isEmpty());
     }
@@ -411,16 +375,14 @@ private slots:
         buildRandlesByClicks();
         QTemporaryDir dir;
         const QString project = dir.path() + "/nodata.qvp";
-        dialogs->files.push_back(project);
-        child<QAction>("SaveProject1")->trigger();
+        triggerWithFile("saveProjectAction", project);
         loadExample("voigt_rc.txt");
-        QVERIFY(enabled("RadioButton4"));
-        dialogs->files.push_back(project);
-        child<QAction>("OpenProject1")->trigger();
+        QVERIFY(enabled("fittingModeButton"));
+        triggerWithFile("openProjectAction", project);
         QVERIFY(window->workspace().measured.empty());
-        QVERIFY(!enabled("RadioButton4"));
-        QVERIFY(child<QRadioButton>("RadioButton5")->isChecked());
-        QVERIFY(enabled("SimulateModel1"));
+        QVERIFY(!enabled("fittingModeButton"));
+        QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
+        QVERIFY(enabled("simulateAction"));
     }
 
     void destroysAShownWindow()
@@ -430,27 +392,129 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
-        child<QAction>("FitModel1")->trigger();
+        child<QAction>("fitAction")->trigger();
         window.reset();
     }
 
-    void screenshotWhenAsked()
+    void stopClearsStaleResultsAndKeepsTheWindowBusyUntilTheFitEnds()
     {
-        const QByteArray dir = qgetenv("QUORV_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
-        window->resize(1280, 800);
-        window->show();
-        loadExample("randles_cpe_warburg.txt");
+        fitVoigtExample();
+        QVERIFY(!child<QPlainTextEdit>("statisticsBox")->toPlainText().isEmpty());
+        QVERIFY(!errorColumn().join("").isEmpty());
+
+        child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
+        auto* stop = child<QPushButton>("stopButton");
+        bool stopped = false, unlockedEarly = false;
+        QString statisticsAtStop = "unset", errorsAtStop = "unset";
+        Qt::CursorShape cursorAtStop = Qt::ArrowCursor;
+        QTimer probe;
+        probe.setInterval(0);
+        connect(&probe, &QTimer::timeout, window.get(), [&] {
+            if (!stopped && !stop->isHidden() && stop->isEnabled()) {
+                stopped = true;
+                stop->click();
+                statisticsAtStop = child<QPlainTextEdit>("statisticsBox")->toPlainText();
+                errorsAtStop = errorColumn().join("");
+                if (QApplication::overrideCursor()) cursorAtStop = QApplication::overrideCursor()->shape();
+            } else if (stopped && (enabled("fitTool") || enabled("fileMenu"))) {
+                unlockedEarly = true;  // the fit has not returned yet
+            }
+        });
+        probe.start();
+        child<QAction>("fitAction")->trigger();
+        probe.stop();
+        QVERIFY(stopped);
+        QCOMPARE(statisticsAtStop, QString());
+        QCOMPARE(errorsAtStop, QString());
+        QCOMPARE(cursorAtStop, Qt::WaitCursor);
+        QVERIFY(!unlockedEarly);
+        // Once the fit has returned, its own results stand and the window is free.
+        QVERIFY(QApplication::overrideCursor() == nullptr);
+        QVERIFY(child<QPlainTextEdit>("statisticsBox")->toPlainText().startsWith("Statistics of the model:"));
+        QVERIFY(!errorColumn().join("").isEmpty());
+        QVERIFY(enabled("fitTool"));
+        QVERIFY(stop->isHidden());
+    }
+
+    void clearingACurveScalesTheAxesToTheCurvesLeft_data()
+    {
+        QTest::addColumn<QString>("resistances");  // R1 and R2 of the simulation
+        QTest::addColumn<QString>("clear");
+        QTest::addColumn<double>("largestShown");  // of Z' on the bottom axis, afterwards
+        // The measured Z' of voigt_rc.txt lies between 10 and 111 Ohm.
+        QTest::newRow("simulated curve far beyond the data") << "1000" << "clearSimulatedCurveAction" << 150.0;
+        QTest::newRow("data far beyond the simulated curve") << "1" << "clearMeasuredCurveAction" << 5.0;
+        QTest::newRow("graph") << "1000" << "clearGraphAction" << 1.0;
+    }
+
+    void clearingACurveScalesTheAxesToTheCurvesLeft()
+    {
+        QFETCH(QString, resistances);
+        QFETCH(QString, clear);
+        QFETCH(double, largestShown);
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QRadioButton>("simulationModeButton")->click();
+        QAbstractItemModel* model = child<QTableView>("parameterTable")->model();
+        for (int row : {1, 2}) QVERIFY(model->setData(model->index(row, 1), resistances, Qt::EditRole));
+        child<QAction>("simulateAction")->trigger();
+        dialogs->confirmations.push_back(true);
+        child<QAction>(qPrintable(clear))->trigger();
+        QVERIFY2(bottomAxisMax() <= largestShown, qPrintable(QString::number(bottomAxisMax())));
+    }
+
+    void aProjectWhoseCircuitCannotBeReplayedKeepsTheWorkspace()
+    {
+        fitVoigtExample();
+        QTemporaryDir dir;
+        const QString project = dir.path() + "/corrupt.qvp";
+        triggerWithFile("saveProjectAction", project);
+        QFile file(project);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        QVERIFY(text.contains("\r\nR*0-C-1-1*1-R-2-2*\r\n"));
+        text.replace("\r\nR*0-C-1-1*1-R-2-2*\r\n", "\r\na circuit of plain words\r\n");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+
+        const QString statistics = child<QPlainTextEdit>("statisticsBox")->toPlainText();
+        triggerWithFile("openProjectAction", project);
+        QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-C-1-1*1-R-2-2*"));
+        QCOMPARE(window->workspace().table.rowCount(), 4);
+        QCOMPARE(child<QPlainTextEdit>("statisticsBox")->toPlainText(), statistics);
+        QCOMPARE(window->workspace().fitted.size(), size_t(41));
+    }
+
+    void addResultsToFileCreatesTheFileAndAddsToIt()
+    {
+        fitVoigtExample();
+        QTemporaryDir dir;
+        const QString results = dir.path() + "/results.txt";
+        for (int fit = 0; fit < 2; ++fit) {
+            triggerWithFile("addResultsAction", results);
+        }
+        // A save dialog, which takes a new name, and no question before adding.
+        QCOMPARE(dialogs->fileDialogs.mid(dialogs->fileDialogs.size() - 2), (QStringList{"append", "append"}));
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
+        QFile file(results);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QCOMPARE(lines.size(), 3);  // two lines and the end
+        QCOMPARE(lines[0], lines[1]);
+        QVERIFY(lines[0].startsWith(" " + cell(1, 3).toLatin1() + " "));
+    }
+
+    void shownTextsAreSpeltRight()
+    {
+        QCOMPARE(child<QAction>("placeCapacitorAction")->text(), QString("C - Capacitor"));
+        QCOMPARE(child<QAction>("changeToCapacitorAction")->text(), QString("C - Capacitor"));
         buildRandlesByClicks();
-        window->Shape1MouseDown(2);
-        window->Se1Click();
-        window->placeElement(ElementKind::W);
-        child<QAction>("FitModel1")->trigger();
-        QTest::qWait(50);
-        window->grab().save(QString(dir) + "/main_1280x800.png");
-        window->resize(1024, 700);
-        QTest::qWait(50);
-        window->grab().save(QString(dir) + "/main_1024x700.png");
+        child<QLineEdit>("simulationPointsEdit")->setText("0");
+        child<QAction>("simulateAction")->trigger();
+        QCOMPARE(dialogs->messages, QStringList{"Invalid numeric input: Points!"});
     }
 };
 

@@ -16,9 +16,17 @@ public:
     std::deque<bool> confirmations;
     QStringList messages;
     QStringList errors;
+    QStringList fileDialogs;  // "open", "save" or "append", in the order asked
 
-    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next(); }
-    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override { return next(); }
+    QString openFile(QWidget*, const QString&, const QString&, const QString&) override { return next("open"); }
+    QString saveFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return next("save");
+    }
+    QString appendFile(QWidget*, const QString&, const QString&, const QString&, const QString&) override
+    {
+        return next("append");
+    }
     void message(QWidget*, const QString& text) override { messages << text; }
     void error(QWidget*, const QString& text) override { errors << text; }
     bool confirm(QWidget*, const QString&, const QString&) override
@@ -30,8 +38,9 @@ public:
     }
 
 private:
-    QString next()
+    QString next(const char* kind)
     {
+        fileDialogs << kind;
         if (files.empty()) return {};
         QString f = files.front();
         files.pop_front();

@@ -104,18 +104,22 @@ void ProjectReader::readFragment(std::size_t fitted, std::size_t measured)
 }
 
 // "*" stands for no circuit; an empty line is invalid. The code must replay,
-// since the table's rows follow from it.
+// since the table's rows follow from it: a line that is no circuit code (a letter
+// and "*", then records each ended by "*") or that places no element is invalid,
+// rather than opening as a nameless table row.
 void ProjectReader::readCircuit()
 {
     std::string code = in_.readLine();
     std::size_t line = in_.lastLineNumber();
     if (code.empty()) fail(line, "the circuit code line is empty");
     if (code == "*") return;
+    if (code.size() < 2 || code[1] != '*' || code.back() != '*') fail(line, "the line is not a circuit code");
     try {
         circuit_.replay(code);
     } catch (const Error& e) {
         fail(line, e.what());
     }
+    if (circuit_.empty()) fail(line, "the circuit code places no element");
     data_.circuitCode = std::move(code);
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "evaluation/evaluator.h"
+#include "fitting/alternative_starts.h"
 #include "fitting/circuit_objective.h"
 #include "fitting/free_parameters.h"
 #include "fitting/parameter_errors.h"
@@ -118,6 +119,62 @@ FitOutcome FitDriver::end(FitEnd how, const std::string& message) {
     return {how, message, fittingState_};
 }
 
+// Whether the fit at the free values x shows the deviation warning (or cannot even be
+// evaluated by the plain evaluator, which a degenerate local minimum can cause).
+bool FitDriver::deviates(FreeParameterObjective& objective, std::span<const double> freeValues,
+                         const UserElement& user, Weighting mode) const {
+    std::vector<double> x(ws_.table.parameterCount());
+    objective.expand(freeValues, x);
+    try {
+        PlainEvaluator plain(*ws_.plan, &user);
+        FitStatisticsSums sums;
+        for (std::size_t j = 0; j < ws_.measured.size(); ++j) {
+            const std::optional<Impedance> z = plain.evaluate(x, ws_.measured.omega[j]);
+            if (!z) return false;  // a formula error: no other start will do better
+            sums.add(ws_.measured.re[j], ws_.measured.negIm[j], z->re, z->x);
+        }
+        return deviationWarning(sums.reduced(ws_.measured.size() - x.size()), mode);
+    } catch (const Error&) {
+        return true;
+    }
+}
+
+// A least-squares fit from the user's start can end in a local minimum that misses the
+// data by more than 2 %. Then further starts are tried (alternativeStart) until one ends
+// without the warning; the fit with the smallest objective is kept. A good fit costs
+// nothing more.
+MinimiserResult FitDriver::tryAlternativeStarts(const MinimiserEntry& entry, MinimiserRun& run,
+                                                FreeParameterObjective& objective, const std::vector<double>& start,
+                                                std::vector<double>& best, MinimiserResult result,
+                                                const UserElement& user, Weighting mode) {
+    auto objectiveAt = [&objective](const std::vector<double>& v) {
+        std::copy(v.begin(), v.end(), objective.current().begin());
+        double sum = 0.0;
+        objective.evaluate(VectorSelector::Current, sum);
+        return sum;
+    };
+    int iterations = result.iterations;
+    double bestValue = objectiveAt(best);
+    for (int k = 1; k <= kAlternativeStarts; ++k) {
+        if (control_.stopRequested() || objective.formulaError() || !deviates(objective, best, user, mode)) break;
+        std::vector<double> x =
+            alternativeStart(start, run.settings.magnitudes, objective.lowerLimits(), objective.upperLimits(), k);
+        std::copy(x.begin(), x.end(), objective.current().begin());
+        const MinimiserResult again = entry.run(run, x);
+        iterations += again.iterations;
+        if (objective.formulaError()) break;
+        const double value = objectiveAt(x);
+        if (value < bestValue) {
+            bestValue = value;
+            best = x;
+            result = again;
+        }
+    }
+    result.iterations = iterations;
+    result.iterationReport = "number of iterations =" + std::to_string(iterations);
+    return result;
+}
+
 FitOutcome FitDriver::fitModel() {
     control_.letEventsRun();
     ws_.formulaError = false;
@@ -182,7 +239,10 @@ FitOutcome FitDriver::fitModel() {
         const std::vector<const ParameterSpec*> rows = parameterRows(ws_.circuit.counts(), settings.uCount);
         for (std::size_t i : freeObjective.freeIndices())
             run.settings.magnitudes.push_back(i < rows.size() && rows[i]->magnitude);
+        const std::vector<double> freeStart = freeX;
         minimiser = entry->run(run, freeX);
+        if (algorithm == "LevMarq")
+            minimiser = tryAlternativeStarts(*entry, run, freeObjective, freeStart, freeX, minimiser, user, mode);
         freeObjective.expand(freeX, x);
     }
     ws_.formulaError = objective.formulaError();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 #include "workspace/workspace.h"
 
 namespace quorv {
+
+class FreeParameterObjective;
+class UserElement;
 
 // Messages of the fit, in the order the checks run.
 inline constexpr const char* kNoDataMessage = "data to fit?";
@@ -79,6 +83,12 @@ public:
 
 private:
     FitOutcome end(FitEnd how, const std::string& message);
+    bool deviates(FreeParameterObjective& objective, std::span<const double> freeValues, const UserElement& user,
+                  Weighting mode) const;
+    MinimiserResult tryAlternativeStarts(const MinimiserEntry& entry, MinimiserRun& run,
+                                         FreeParameterObjective& objective, const std::vector<double>& start,
+                                         std::vector<double>& best, MinimiserResult result, const UserElement& user,
+                                         Weighting mode);
 
     Workspace& ws_;
     FitControl& control_;

@@ -158,6 +158,8 @@ void updateStepBound(Lmder& s) {
     if (s.ratio <= p25) {
         double temp = s.actred >= 0.0 ? p5 : p5 * s.dirder / (s.dirder + p5 * s.actred);
         if (p1 * s.fnorm1 >= s.fnorm || temp < p1) temp = p1;
+        // A shortened step's directional derivative may be positive: never widen on failure.
+        temp = std::min(temp, p5);
         s.delta = temp * std::min(s.delta, s.pnorm / p1);
         s.par = s.par / temp;
     } else if (s.par == 0.0 || s.ratio >= p75) {
@@ -286,7 +288,9 @@ InnerOutcome innerStep(Lmder& s, LeastSquaresProblem& problem, std::span<double>
     s.actred = -1.0;
     if (p1 * s.fnorm1 < s.fnorm) s.actred = 1.0 - (s.fnorm1 / s.fnorm) * (s.fnorm1 / s.fnorm);
     predictReduction(s, x, shortened);
-    s.ratio = s.prered != 0.0 ? s.actred / s.prered : 0.0;
+    // A step shortened by the box may not even promise a reduction; it is then a failure,
+    // however the actual value moved (a ratio of two negative numbers would accept a rise).
+    s.ratio = s.prered > 0.0 || (!shortened && s.prered != 0.0) ? s.actred / s.prered : 0.0;
     updateStepBound(s);
     if (!finite(s.ratio) || !finite(s.delta)) return InnerOutcome::NotFinite;
 

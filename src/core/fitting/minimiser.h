@@ -107,7 +107,7 @@ private:
 
 // The driver's settings that some minimisers read.
 struct MinimiserSettings {
-    int iterationLimit = 10000;  // "Max. iterations": Edit3 (simplex), or Edit6 for "Powell"
+    int iterationLimit = 10000;  // "Max. iterations" (simplex), or its "Powell" field
     int plusPoints = 3;          // simplex vertices beyond P
     int maxDivisions = 100;      // failed simplex steps before a convergence test
     // Seed of the random generator of "NM Simp", "Powell", "Newton" (their simplex polish)

@@ -28,7 +28,8 @@ struct PowellOutcome {
 };
 
 // Minimises from the point in objective.current() (which holds the running point) and
-// writes the result into output (P entries). iterationLimit is the "Powell" limit (Edit6).
+// writes the result into output (P entries). iterationLimit is the "Max. iterations"
+// field shown while "Powell" is chosen.
 PowellOutcome minimisePowell(FitObjective& objective, FitControl& control, UniformRandom& random,
                              int iterationLimit, std::span<double> output);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#include "support/error.h"
 
 namespace quorv {
 namespace {
@@ -26,7 +29,13 @@ bool ResidualJacobian::evaluateAt(std::span<const double> point, std::span<doubl
 
 bool ResidualJacobian::residuals(std::span<const double> x, std::span<double> fvec) {
     // Through a copy, so that a formula error leaves fvec as it was.
-    if (!evaluateAt(x, shifted_)) return false;
+    try {
+        if (!evaluateAt(x, shifted_)) return false;
+    } catch (const Error&) {
+        // A trial point where the circuit has no finite impedance (a capacitance so small
+        // that its impedance overflows) is a step that failed, not the end of the fit.
+        std::fill(shifted_.begin(), shifted_.end(), std::numeric_limits<double>::infinity());
+    }
     std::copy(shifted_.begin(), shifted_.end(), fvec.begin());
     return true;
 }
@@ -45,9 +54,18 @@ bool ResidualJacobian::jacobian(std::span<const double> x, std::span<const doubl
     std::copy(x.begin(), x.end(), point_.begin());
     for (std::size_t i = 0; i < point_.size(); ++i) {
         const double remembered = point_[i];
-        point_[i] = remembered + differenceStep(i, remembered);
+        const double step = differenceStep(i, remembered);
+        point_[i] = remembered + step;
+        bool evaluated = false;
+        try {
+            evaluated = evaluateAt(point_, shifted_);
+        } catch (const Error&) {
+            // The other side of x, where the circuit may still be defined.
+            point_[i] = remembered - step;
+            evaluated = evaluateAt(point_, shifted_);
+        }
+        if (!evaluated) return false;
         const double h = point_[i] - remembered;  // the step as represented
-        if (!evaluateAt(point_, shifted_)) return false;
         std::span<double> column = fjac.column(i);
         for (std::size_t j = 0; j < column.size(); ++j) column[j] = (shifted_[j] - fvec[j]) / h;
         point_[i] = remembered;

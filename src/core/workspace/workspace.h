@@ -17,17 +17,17 @@ enum class WorkMode { Fitting, Simulation };
 // converts and checks them when it runs.
 struct WorkspaceSettings {
     // Simulation page.
-    std::string simulationFrom = "0.001";   // DEdit1
-    std::string simulationTo = "100000";    // UEdit2
-    std::string simulationPoints = "101";   // Edit7
+    std::string simulationFrom = "0.001";   // "Min.  from"
+    std::string simulationTo = "100000";    // "Max.  to"
+    std::string simulationPoints = "101";   // "Number of points:"
     // U-element page.
-    std::string reFormula = "P1";           // Edit1
-    std::string negImFormula = "0";         // Edit2
-    std::string uCount = "1";               // ComboBox1
+    std::string reFormula = "P1";           // the "ReZ" expression
+    std::string negImFormula = "0";         // the "-ImZ" expression
+    std::string uCount = "1";               // "Number of parameters:"
     // Fitting page.
-    std::string algorithm = "LevMarq";      // ComboBox2
-    std::string maxIterations = "10000";    // Edit3
-    std::string maxIterationsPowell = "300";// Edit6
+    std::string algorithm = "LevMarq";      // "Algorithm"
+    std::string maxIterations = "10000";    // "Max. iterations"
+    std::string maxIterationsPowell = "300";// "Max. iterations" while "Powell" is chosen
     int weighting = 2;                      // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
 };
 

@@ -39,18 +39,21 @@ FitOutcome fitWith(Workspace& ws, FitRecord& record, std::vector<std::string>* m
     return FitDriver(ws, control, record).fitModel();
 }
 
-// Recovery from the fixed ordinary start of each case over noisy copies (seeds 1000 ...),
-// at least the share the issue of robustness asks for: 95 % weighted, 90 % unweighted.
+// Recovery over noisy copies (seeds 1000 ...) from the fixed ordinary start of each case,
+// or from random starts 2-5 times off: at least 95 % weighted, 90 % unweighted.
 struct RobustnessCase {
     std::size_t fittingCase;
     Weighting mode;
     int copies;
     int atLeast;
+    bool randomStarts = false;
 };
 
-void PrintTo(const RobustnessCase& c, std::ostream* os) {
-    *os << fittingCases()[c.fittingCase].name << "/" << modeName(c.mode);
+std::string caseName(const RobustnessCase& c) {
+    return std::string(fittingCases()[c.fittingCase].name) + "_" + modeName(c.mode) + (c.randomStarts ? "_random" : "");
 }
+
+void PrintTo(const RobustnessCase& c, std::ostream* os) { *os << caseName(c); }
 
 class DefaultFitterRobustness : public ::testing::TestWithParam<RobustnessCase> {};
 
@@ -58,13 +61,15 @@ TEST_P(DefaultFitterRobustness, RecoversTheTruthFromOrdinaryStarts) {
     const RobustnessCase& r = GetParam();
     const FittingCase& c = fittingCases()[r.fittingCase];
     int recovered = 0;
+    std::mt19937 gen(77);
     for (int copy = 0; copy < r.copies; ++copy) {
         Workspace ws;
         testing::prepare(ws, c, 1000 + static_cast<unsigned>(copy), r.mode);
-        setColumn(ws, ParameterTable::kResultColumn, c.initial);
+        setColumn(ws, ParameterTable::kResultColumn,
+                  r.randomStarts ? testing::randomStart(c, ws.table.readLimits(), gen) : c.initial);
         FitRecord record;
         if (fitWith(ws, record).end != FitEnd::Completed) continue;
-        recovered += testing::withinFivePercent(record.result, c.truth) ? 1 : 0;
+        recovered += testing::withinFivePercent(c, record.result) ? 1 : 0;
     }
     EXPECT_GE(recovered, r.atLeast) << "of " << r.copies;
 }
@@ -74,10 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RobustnessCase{0, Weighting::Amplitude, 20, 19}, RobustnessCase{0, Weighting::Unweighted, 20, 18},
                       RobustnessCase{0, Weighting::Parametric, 10, 9}, RobustnessCase{1, Weighting::Amplitude, 10, 10},
                       RobustnessCase{1, Weighting::Unweighted, 10, 9}, RobustnessCase{2, Weighting::Amplitude, 20, 19},
-                      RobustnessCase{2, Weighting::Unweighted, 20, 18}),
-    [](const auto& info) {
-        return std::string(fittingCases()[info.param.fittingCase].name) + "_" + modeName(info.param.mode);
-    });
+                      RobustnessCase{2, Weighting::Unweighted, 20, 18},
+                      RobustnessCase{0, Weighting::Amplitude, 20, 19, true},
+                      RobustnessCase{0, Weighting::Unweighted, 20, 18, true},
+                      RobustnessCase{2, Weighting::Amplitude, 20, 19, true},
+                      RobustnessCase{2, Weighting::Unweighted, 20, 18, true}),
+    [](const auto& info) { return caseName(info.param); });
 
 // R1 + L1 is linear in its parameters: Z' = R, -Z'' = -omega L. The weighted least-squares
 // optimum is then closed-form per part: R = sum(w_re R_j) / sum(w_re),
