@@ -1,7 +1,6 @@
 // "Import Instrument File...": the preview dialog, and the command that loads what
 // it shows into the workspace as "Open Data File" would.
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -100,11 +99,8 @@ private slots:
         QCOMPARE(window->workspace().measured.size(), size_t(41));
 
         QTemporaryDir dir;
-        const QString bad = dir.path() + "/bad.csv";
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("f,Z',Z''\n1,2,3\n4,5\n");
-        f.close();
+        const QString bad = writeFile(dir, "bad.csv", "f,Z',Z''\n1,2,3\n4,5\n");
+        QVERIFY(!bad.isEmpty());
         importFile(bad, true);
         QCOMPARE(dialogs->messages,
                  QStringList{"delimited text: line 3: 2 values where the table has 3 columns: a value is missing"});
