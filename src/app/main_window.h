@@ -60,6 +60,7 @@ public:
 
 public slots:
     void openDataFile();
+    void importInstrumentFile();
     void openProject();
     void saveProject();
     void saveSpectrum();
