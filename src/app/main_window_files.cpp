@@ -62,6 +62,7 @@ void MainWindow::openDataFile()
     ws_.setAside.clear();
     ws_.measured = std::move(result.spectrum);
     ws_.fitted.clear();
+    lastDataFile_ = path;
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
