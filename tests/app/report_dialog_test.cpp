@@ -53,7 +53,12 @@ private:
     }
 
 private slots:
-    void initTestCase() { useOwnSettings(); }
+    void initTestCase()
+    {
+        useOwnSettings();
+        // To look at the reports in a browser afterwards.
+        out.setAutoRemove(qEnvironmentVariableIsEmpty("QUORV_KEEP_REPORTS"));
+    }
     void init() { openWindow(); }
     void cleanup() { window.reset(); }
 
