@@ -78,12 +78,7 @@ private slots:
     void everySectionWithBothPictures()
     {
         loadExample("voigt_rc.txt");
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
+        buildVoigtByClicks();
         child<QAction>("fitAction")->trigger();
         openReportDialog();
         tickAll();
