@@ -102,6 +102,7 @@ void MainWindow::createActions()
 {
     action("openDataFileAction", "Open Data File", &MainWindow::openDataFile)->setShortcut(QKeySequence::Open);
     action("importAction", "Import...")->setVisible(false);
+    action("importInstrumentFileAction", "Import Instrument File…", &MainWindow::importInstrumentFile);
     action("openProjectAction", "Open Project", &MainWindow::openProject);
     action("saveProjectAction", "Save Project", &MainWindow::saveProject)->setShortcut(QKeySequence::Save);
     action("saveSpectrumAction", "Save Spectrum", &MainWindow::saveSpectrum);
@@ -182,7 +183,7 @@ void MainWindow::createMenus()
         return m;
     };
     menu("fileMenu", "File",
-         {"openDataFileAction", "importAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
+         {"openDataFileAction", "importAction", "importInstrumentFileAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
           "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
     menu("editMenu", "Edit",
          {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});

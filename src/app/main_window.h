@@ -65,6 +65,7 @@ public:
 
 public slots:
     void openDataFile();
+    void importInstrumentFile();
     void openProject();
     void saveProject();
     void saveSpectrum();

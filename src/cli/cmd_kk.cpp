@@ -6,12 +6,13 @@
 #include "analysis_support.h"
 #include "args.h"
 #include "command.h"
+#include "spectrum_input.h"
 
 namespace quorv::cli {
 namespace {
 
 const char* const kHelp =
-    "Usage: quorv kk FILE [--ratio R] [-o OUT]\n\n"
+    "Usage: quorv kk FILE [--ratio R] [-o OUT] [--import]\n\n"
     "Linear Kramers-Kronig test of the spectrum in FILE (any data layout). The\n"
     "spectrum is fitted by M = round(N * R) series Voigt elements whose time\n"
     "constants are spread logarithmically over the measured frequencies, the real\n"
@@ -21,7 +22,8 @@ const char* const kHelp =
     "cent, in the fixed 23-character form, CR LF.\n\n"
     "  --ratio R   time constants per data point, 0 < R <= 1 (default 0.5; the\n"
     "              window offers 0.3 ... 1)\n"
-    "  -o OUT      write to OUT instead of standard output\n\n"
+    "  -o OUT      write to OUT instead of standard output\n"
+    "  --import    read FILE through the instrument importers (see \"quorv import --help\")\n\n"
     "A measured component of exactly 0 has no relative residual: it is written as 0\n"
     "and a note says how many there are.\n\n"
     "Example:\n"
@@ -29,8 +31,8 @@ const char* const kHelp =
 
 int runKk(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
 {
-    Args args(argv, {"--ratio", "-o"}, {});
-    const MeasuredSpectrum spectrum = loadAnalysisInput(args, "kk");
+    Args args(argv, {"--ratio", "-o"}, {kImportFlag});
+    const MeasuredSpectrum spectrum = loadAnalysisInput(args, "kk", err);
     const auto ratio = parseKkRatio(args.valueOr("--ratio", kDefaultKkRatioText));
     if (!ratio) throw Error(kInvalidKkRatioMessage);
     const LinearKkResult result = runLinearKk(spectrum, *ratio);

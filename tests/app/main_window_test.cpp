@@ -116,11 +116,8 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         QTemporaryDir dir;
-        const QString bad = dir.path() + "/bad.txt";
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("3\n1,5 2 3\n");
-        f.close();
+        const QString bad = writeFile(dir, "bad.txt", "3\n1,5 2 3\n");
+        QVERIFY(!bad.isEmpty());
         triggerWithFile("openDataFileAction", bad);
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(window->workspace().measured.size(), size_t(41));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -41,6 +42,14 @@ protected:
     }
     QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
     static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
+
+    // A file of the given bytes in the folder; an empty name when it cannot be written.
+    static QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.path() + "/" + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        return file.fileName();
+    }
 
     // Triggers a command whose file dialog is answered with the path.
     void triggerWithFile(const char* action, const QString& path)

@@ -21,14 +21,6 @@ std::vector<std::string> fitArgs(const std::string& algorithm, std::vector<std::
     return args;
 }
 
-double field(const std::string& line, int column)
-{
-    std::istringstream in(line);
-    std::string item;
-    for (int i = 0; i <= column; ++i) in >> item;
-    return std::stod(item);
-}
-
 struct AlgorithmCase {
     const char* name;
     const char* algorithm;

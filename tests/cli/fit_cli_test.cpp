@@ -31,14 +31,6 @@ std::vector<std::string> fitArgs(std::vector<std::string> extra) {
     return args;
 }
 
-// The number in column `column` (0-based, blank separated) of a table line.
-double field(const std::string& line, int column) {
-    std::istringstream in(line);
-    std::string item;
-    for (int i = 0; i <= column; ++i) in >> item;
-    return std::stod(item);
-}
-
 TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
     const CliResult r = runQuorv(fitArgs({}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
