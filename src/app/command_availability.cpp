@@ -112,7 +112,7 @@ void CommandAvailability::programStart()
          "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
          "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
          "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
-         "restoreTool", "pointWeightTool", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
+         "restoreTool", "pointWeightTool", "suggestCircuitAction", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
          "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit"},
         false);
 }
@@ -150,7 +150,8 @@ void CommandAvailability::clearModel()
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu"},
+         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu",
+         "suggestCircuitAction"},
         true);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
@@ -173,7 +174,7 @@ void CommandAvailability::measuredCleared()
 {
     set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
          "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
-         "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
+         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction"},
         false);
 }
 

@@ -27,12 +27,16 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "board_widget.h"
 #include "fitting/minimiser.h"
 #include "fitting/weighting.h"
 #include "displayed_text.h"
+#include "help/help_links.h"
+#include "help/parameter_help.h"
+#include "help/short_help.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
 
@@ -107,7 +111,7 @@ void MainWindow::createActions()
     action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::saveFittedSpectrum);
     action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::saveSimulatedSpectrum);
     action("addResultsAction", "Add Results To File", &MainWindow::addResultsToFile);
-    action("createReportAction", "Create Report");
+    action("createReportAction", "Create Report", &MainWindow::openReportDialog);
     action("savePathAction", "Save Path", &MainWindow::savePath);
     connect(action("exitAction", "Exit"), &QAction::triggered, this, &QWidget::close);
 
@@ -120,7 +124,8 @@ void MainWindow::createActions()
     action("fitAction", "Fit Model", &MainWindow::fitModel);
     action("simulateAction", "Simulate Model", &MainWindow::simulateModel);
     action("clearModelAction", "Clear Model", &MainWindow::clearModel);
-    action("libraryAction", "Library of Models");
+    action("libraryAction", "Library of Models", &MainWindow::openModelLibrary);
+    action("suggestCircuitAction", "Suggest EEC", &MainWindow::suggestCircuit);
 
     action("linearKkCheckAction", "Linear KK Check");
     action("logKkCheckAction", "Log-KK Check");
@@ -135,7 +140,9 @@ void MainWindow::createActions()
     action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::clearMeasuredCurve);
     action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::clearFittedCurve);
     action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::clearSimulatedCurve);
-    action("aboutAction", "About");
+    action("onlineHelpAction", "Online Help", &MainWindow::openOnlineHelp);
+    action("homePageAction", "Vantrel Home Page", &MainWindow::openHomePage);
+    action("aboutAction", "About...", &MainWindow::showAbout);
 
     action("editElementAction", "Edit Element", &MainWindow::openChangeElementMenu);
     action("exportTableAction", "Save data in *.txt", &MainWindow::exportParameterTable);
@@ -159,7 +166,7 @@ void MainWindow::createActions()
         {"deletePointTool", "Delete Point", "Experimental spectrum: Delete point", nullptr},
         {"pointCoordinatesTool", "Coordinates", "Point coordinates", nullptr},
         {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::toggleWeightEditing},
-        {"libraryTool", "Library", "Library of Models", nullptr},
+        {"libraryTool", "Library", "Library of Models", &MainWindow::openModelLibrary},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
     findChild<QAction*>("pointWeightTool")->setCheckable(true);
@@ -182,7 +189,7 @@ void MainWindow::createMenus()
           "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
     menu("editMenu", "Edit",
          {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
-    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction"});
+    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction", "suggestCircuitAction"});
     menu("analysisMenu", "Analysis",
          {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
     QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
@@ -199,7 +206,7 @@ void MainWindow::createMenus()
     graph->addSeparator();
     for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
-    menu("helpMenu", "Help", {"aboutAction"});
+    menu("helpMenu", "Help", {"onlineHelpAction", "homePageAction", "-", "aboutAction"});
 }
 
 void MainWindow::createToolBar()
@@ -235,6 +242,10 @@ QWidget* MainWindow::createLeftPanel()
     boardArea_->setWidget(board_);
     boardArea_->setWidgetResizable(true);
     boardArea_->setMinimumHeight(90);
+    auto* boardHelpRow = new QHBoxLayout;
+    boardHelpRow->addStretch();
+    boardHelpRow->addWidget(shortHelp("circuitShortHelpButton", kCircuitShortHelp, boardGroup));
+    boardLayout->addLayout(boardHelpRow);
     boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
         runCommand([this, element] { boardClicked(element); });
@@ -263,8 +274,12 @@ QWidget* MainWindow::createLeftPanel()
     tableView_->setContextMenuPolicy(Qt::ActionsContextMenu);
     tableView_->addAction(findChild<QAction*>("exportTableAction"));
     connect(tableModel_, &QAbstractItemModel::dataChanged, this, [this] { fitTableColumns(); });
-    tableLayout->addWidget(fittingTableCaption_);
-    tableLayout->addWidget(simulationTableCaption_);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(fittingTableCaption_);
+    captionRow->addWidget(simulationTableCaption_);
+    captionRow->addStretch();
+    captionRow->addWidget(shortHelp("tableShortHelpButton", kTableShortHelp, parameterPanel_));
+    tableLayout->addLayout(captionRow);
     tableLayout->addWidget(tableView_);
     panel->addWidget(parameterPanel_);
 
@@ -294,6 +309,7 @@ QWidget* MainWindow::createLeftPanel()
     settingsPages_->addTab(fittingPage_, "      Fitting       ");
     settingsPages_->addTab(simulationPage_, "     Simulation     ");
     settingsPages_->addTab(userPage_, "     U-element    ");
+    settingsPages_->setCornerWidget(shortHelp("settingsShortHelpButton", kSettingsShortHelp, settingsPages_));
     layout->addWidget(settingsPages_);
     panel->addWidget(settings);
 
@@ -395,6 +411,9 @@ QWidget* MainWindow::createUserElementPage()
     row->addWidget(new QLabel("Number of parameters:", page));
     row->addWidget(userParameterCount_);
     row->addStretch();
+    row->addWidget(new QLabel("Formula help:", page));
+    row->addWidget(shortHelp("userElementHelpButton", kUserElementHelp, page));
+    for (QLineEdit* e : {reFormula_, imFormula_}) e->setToolTip(helpText(kUserElementHelp));
     layout->addLayout(row);
     layout->addStretch();
     return page;
@@ -405,6 +424,10 @@ QWidget* MainWindow::createRightPanel()
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
+    auto* plotHelpRow = new QHBoxLayout;
+    plotHelpRow->addStretch();
+    plotHelpRow->addWidget(shortHelp("plotShortHelpButton", kPlotShortHelp, panel));
+    layout->addLayout(plotHelpRow);
     chart_ = new ImpedanceChart(panel);
     chart_->setMinimumSize(420, 300);
     layout->addWidget(chart_, 1);
@@ -498,10 +521,10 @@ void MainWindow::registerCommands()
              imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
-    for (const char* name : {"importAction", "createReportAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
-                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "libraryAction", "linearKkCheckAction",
+    for (const char* name : {"importAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
+                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "linearKkCheckAction",
                              "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
-                             "aboutAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool", "libraryTool"})
+                             "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool"})
         availability_.markUnavailable(name);
     availability_.checkRegistered();
 }

@@ -68,9 +68,14 @@ void MainWindow::editElementTo(ElementKind kind)
     if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
         ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
         return;
+    rebuildBoardFrom(edited);
+}
+
+void MainWindow::rebuildBoardFrom(const std::string& code)
+{
     clearModel();
     try {
-        ws_.circuit.replay(edited);
+        ws_.circuit.replay(code);
     } catch (...) {
         board_->refresh();
         throw;

@@ -54,6 +54,7 @@ void MainWindow::openDataFile()
         return;
     }
     replaceMeasuredSpectrum(ws_, std::move(result.spectrum));
+    lastDataFile_ = path;
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);

@@ -27,18 +27,6 @@ class MainWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
-    // near its fit. Rows: C1, R1, R2.
-    void buildVoigtByClicks()
-    {
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
-    }
-
     // voigt_rc.txt fitted with its own circuit.
     void fitVoigtExample()
     {
