@@ -9,6 +9,7 @@
 #include "circuit/circuit.h"
 #include "command_availability.h"
 #include "fitting/fit_driver.h"
+#include "report/html_report.h"
 #include "user_dialogs.h"
 #include "workspace/workspace.h"
 
@@ -26,11 +27,15 @@ class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 
 namespace quorv::app {
 
 class BoardWidget;
+class CircuitSuggestionWindow;
 class ImpedanceChart;
+class ModelLibraryWindow;
+class ReportDialog;
 class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
@@ -60,6 +65,7 @@ public:
 
 public slots:
     void openDataFile();
+    void importInstrumentFile();
     void openProject();
     void saveProject();
     void saveSpectrum();
@@ -90,6 +96,15 @@ public slots:
     void applyPointWeight();
     void weightingChosen();
     void pointClicked(int series, int index);
+    // The library, report, suggestion and help windows (main_window_secondary.cpp).
+    void openModelLibrary();
+    void loadLibraryCircuit(const QString& code);
+    void openReportDialog();
+    void createHtmlReport(const quorv::ReportOptions& options);
+    void suggestCircuit();
+    void openOnlineHelp();
+    void openHomePage();
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -122,7 +137,6 @@ private:
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
-    bool writeTextFile(const QString& path, const std::string& text, bool append = false);
     void finishDataLoad(bool measuredChanged);
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
@@ -130,7 +144,6 @@ private:
     // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
     // or -Z'' values are all equal, else automatic scaling to the curves left.
     void applyAxisRule();
-    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
     void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
@@ -143,6 +156,11 @@ private:
     void showFileName(const QString& text);
     void setWeightEditing(bool on);
     void showWeightMarkers();
+    // Clears the board and builds the circuit of a code on it, as the user's clicks would.
+    void rebuildBoardFrom(const std::string& code);
+    // A "?" button whose click shows the help text in a message box.
+    QToolButton* shortHelp(const char* name, const char* text, QWidget* parent);
+    QImage chartImage() const;
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -200,6 +218,11 @@ private:
     QMenu* connectionMenu_ = nullptr;
     QMenu* placeElementMenu_ = nullptr;
     QMenu* changeElementMenu_ = nullptr;
+    ModelLibraryWindow* library_ = nullptr;
+    ReportDialog* reportDialog_ = nullptr;
+    CircuitSuggestionWindow* suggestion_ = nullptr;
+    // The last file chosen in "Open Data File", for the report's title.
+    QString lastDataFile_;
 };
 
 }  // namespace quorv::app

@@ -18,6 +18,7 @@
 #include "fitting/minimiser.h"
 #include "input_file.h"
 #include "iteration_report.h"
+#include "spectrum_input.h"
 #include "text/json_text.h"
 #include "workspace/workspace.h"
 
@@ -29,7 +30,7 @@ const std::string kHelp = std::string(
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED]\n"
+    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
     "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
@@ -57,7 +58,8 @@ const std::string kHelp = std::string(
     "  --json             print one JSON object instead of the table\n"
     "  -o FILE            write the fitted spectrum as \"Save Fitted Spectrum\" does, or\n"
     "                     for a PROJECT the updated project; FILE is replaced only once\n"
-    "                     it is completely written\n\n"
+    "                     it is completely written\n"
+    "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
     "Random numbers: \"NM Simp\" (the simplex) starts from random points within the\n"
     "limits; \"Powell\" and \"Newton\" end with a simplex polish in a small box around\n"
     "the point they reached, which starts from random points too; \"PAM\" (the\n"
@@ -75,9 +77,10 @@ const std::string kHelp = std::string(
     "            --init 10,100,100,1e-5,0.8\n"
     "  quorv fit project.qvp --seed 7 -o project.qvp\n";
 
-void prepareDataFit(Workspace& ws, const Args& args, const InputFile& file) {
+// A data file read once (file), or with --import through the importers.
+void prepareDataFit(Workspace& ws, const Args& args, const std::optional<InputFile>& file, std::ostream& err) {
     applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
-    ws.measured = spectrumOrThrow(file);
+    ws.measured = file ? spectrumOrThrow(*file) : readSpectrumArgument(args, args.positional().front(), err);
 }
 
 // The fragment of the project's last fit becomes the working spectrum again, as the
@@ -157,19 +160,20 @@ std::string updatedProjectText(const Workspace& ws, const ProjectData& project, 
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     std::set<std::string> optionNames = fitSetupOptions();
     optionNames.insert("-o");
-    Args args(argv, optionNames, {"--json"});
+    Args args(argv, optionNames, {"--json", kImportFlag});
     if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE or PROJECT");
-    const InputFile file = readInputFile(args.positional().front());
+    std::optional<InputFile> file;
+    if (!args.has(kImportFlag)) file = readInputFile(args.positional().front());
     Workspace ws;
     FitDriverOptions options;
     std::optional<ProjectData> project;
-    if (file.project) {
-        project = projectOrThrow(file);
+    if (file && file->project) {
+        project = projectOrThrow(*file);
         prepareProjectFit(ws, args, *project, err);
         options.plusPoints = project->plusPoints;
         options.maxDivisions = project->maxDivergence;
     } else {
-        prepareDataFit(ws, args, file);
+        prepareDataFit(ws, args, file, err);
     }
     options.seed = seedFromArgs(args);
     // Messages that do not end the fit ("Limits error", "Fitting is stopped by user") are

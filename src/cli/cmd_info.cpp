@@ -10,10 +10,12 @@
 #include "args.h"
 #include "command.h"
 #include "files/data_reader.h"
+#include "files/import/importers.h"
 #include "files/project_workspace.h"
 #include "fitting/fit_setup.h"
 #include "input_file.h"
 #include "iteration_report.h"
+#include "spectrum_input.h"
 #include "support/constants.h"
 #include "text/json_text.h"
 #include "text/number_parse.h"
@@ -24,7 +26,7 @@ namespace quorv::cli {
 namespace {
 
 const std::string kHelp = std::string(
-    "Usage: quorv info FILE [--dfr] [--json]\n\n"
+    "Usage: quorv info FILE [--dfr | --import] [--json]\n\n"
     "Reads a spectrum data file as \"Open Data File\" does and prints the layout its\n"
     "first line selects, the number of points and the frequency range. The layouts:\n"
     "  spectrum file    the point count, then \"Z' -Z'' f\" per line (what Quorvane writes)\n"
@@ -41,8 +43,10 @@ const std::string kHelp = std::string(
     "statistics box of the last fit.\n\n") +
     kProjectRecognitionHelp +
     "\n"
-    "  --dfr    read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
-    "  --json   print one JSON object instead of the lines\n\n"
+    "  --dfr      read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
+    "  --import   read FILE through the instrument importers and print the format\n"
+    "             found instead of the layout; the notes go to standard error\n"
+    "  --json     print one JSON object instead of the lines\n\n"
     "Examples:\n"
     "  quorv info examples/voigt_rc.txt\n"
     "  quorv info project.qvp --json\n";
@@ -85,6 +89,18 @@ std::string rangeJson(const MeasuredSpectrum& s)
     return "{\"low\": " + hertzJson(range->low) + ", \"high\": " + hertzJson(range->high) + "}";
 }
 
+// The layout (or with --import the format) of a spectrum, its points and frequencies.
+void printSpectrum(std::ostream& out, const char* key, const std::string& layout, const MeasuredSpectrum& s, bool json)
+{
+    if (json) {
+        out << "{\"" << key << "\": " << jsonString(layout) << ", \"points\": " << s.size()
+            << ", \"frequency_range\": " << rangeJson(s) << "}\n";
+        return;
+    }
+    out << key << ": " << layout << '\n' << "points: " << s.size() << '\n';
+    printFrequencyRange(out, s);
+}
+
 int printDataFile(std::ostream& out, std::ostream& err, const InputFile& file, bool dfr, bool json)
 {
     DataReadResult r = dfr ? readDfrText(file.text) : readDataText(file.text);
@@ -93,14 +109,7 @@ int printDataFile(std::ostream& out, std::ostream& err, const InputFile& file, b
         return kExitFailure;
     }
     if (!r.note.empty()) err << r.note << '\n';
-    const std::string layout = dfr ? ".dfr import" : layoutEntry(r.layout).name;
-    if (json) {
-        out << "{\"layout\": " << jsonString(layout) << ", \"points\": " << r.spectrum.size()
-            << ", \"frequency_range\": " << rangeJson(r.spectrum) << "}\n";
-        return kExitOk;
-    }
-    out << "layout: " << layout << '\n' << "points: " << r.spectrum.size() << '\n';
-    printFrequencyRange(out, r.spectrum);
+    printSpectrum(out, "layout", dfr ? ".dfr import" : layoutEntry(r.layout).name, r.spectrum, json);
     return kExitOk;
 }
 
@@ -111,11 +120,12 @@ const char* modeName(int mode) { return mode == 1 ? "Fitting" : mode == 2 ? "Sim
 // The stored settings texts, with the captions of their fields.
 std::vector<std::pair<const char*, const std::string*>> settingsOf(const ProjectData& d)
 {
-    return {{"max. iterations", &d.maxIterations},       {"max. iterations (Powell)", &d.maxIterationsPowell},
+    const WorkspaceSettings& s = d.settings;
+    return {{"max. iterations", &s.maxIterations},       {"max. iterations (Powell)", &s.maxIterationsPowell},
             {"plus points", &d.plusPoints},              {"max. div.", &d.maxDivergence},
-            {"simulation min. (Hz)", &d.simulationFrom}, {"simulation max. (Hz)", &d.simulationTo},
-            {"simulation points", &d.simulationPoints},  {"U-element parameters", &d.uCount},
-            {"U-element ReZ", &d.reFormula},             {"U-element -ImZ", &d.negImFormula}};
+            {"simulation min. (Hz)", &s.simulationFrom}, {"simulation max. (Hz)", &s.simulationTo},
+            {"simulation points", &s.simulationPoints},  {"U-element parameters", &s.uCount},
+            {"U-element ReZ", &s.reFormula},             {"U-element -ImZ", &s.negImFormula}};
 }
 
 // The JSON keys of the same settings, in the same order.
@@ -177,8 +187,8 @@ void printProject(std::ostream& out, const ProjectData& d, const ParameterTable&
     if (d.fragment) out << "fragment of the last fit: points " << d.fragment->start << " to " << d.fragment->end << '\n';
     out << "circuit: " << (d.circuitCode.empty() ? std::string("none") : printableText(d.circuitCode)) << '\n'
         << "mode: " << modeName(d.mode) << '\n'
-        << "algorithm: " << printableText(d.algorithm) << '\n'
-        << "weighting: " << (d.weighting == 0 ? "none" : weightingName(d.weighting)) << '\n';
+        << "algorithm: " << printableText(d.settings.algorithm) << '\n'
+        << "weighting: " << (d.settings.weighting == 0 ? "none" : weightingName(d.settings.weighting)) << '\n';
     for (const auto& [caption, text] : settingsOf(d)) out << caption << ": " << printableText(*text) << '\n';
     out << '\n';
     printTable(out, table);
@@ -247,8 +257,9 @@ void printProjectJson(std::ostream& out, const ProjectData& d, const ParameterTa
     else out << "null";
     out << ", \"circuit\": " << (d.circuitCode.empty() ? std::string("null") : jsonString(d.circuitCode))
         << ", \"mode\": " << (d.mode == 0 ? std::string("null") : jsonString(modeName(d.mode)))
-        << ", \"algorithm\": " << jsonString(d.algorithm)
-        << ", \"weighting\": " << (d.weighting == 0 ? std::string("null") : jsonString(weightingName(d.weighting)))
+        << ", \"algorithm\": " << jsonString(d.settings.algorithm)
+        << ", \"weighting\": "
+        << (d.settings.weighting == 0 ? std::string("null") : jsonString(weightingName(d.settings.weighting)))
         << ", \"settings\": {";
     const auto settings = settingsOf(d);
     for (std::size_t k = 0; k < settings.size(); ++k)
@@ -258,8 +269,15 @@ void printProjectJson(std::ostream& out, const ProjectData& d, const ParameterTa
 
 int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
 {
-    Args args(argv, {}, {"--dfr", "--json"});
+    Args args(argv, {}, {"--dfr", kImportFlag, "--json"});
     if (args.positional().size() != 1) throw UsageError("info needs exactly one FILE");
+    if (args.has("--dfr") && args.has(kImportFlag)) throw UsageError("--dfr and --import exclude each other");
+    if (args.has(kImportFlag)) {
+        ImportedSpectrum imported = importSpectrumFile(args.positional().front());
+        printImportNotes(err, imported);
+        printSpectrum(out, "format", imported.format, imported.spectrum, args.has("--json"));
+        return kExitOk;
+    }
     const InputFile file = readInputFile(args.positional().front(), args.has("--dfr"));
     if (!file.project) return printDataFile(out, err, file, args.has("--dfr"), args.has("--json"));
     const ProjectData project = projectOrThrow(file);

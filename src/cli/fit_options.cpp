@@ -16,7 +16,7 @@ namespace {
 
 int weightingOrUsage(const std::string& name) {
     auto mode = weightingFromName(name);
-    if (!mode) throw UsageError("--weighting must be unweighted, amplitude or parametric, not " + name);
+    if (!mode) throw UsageError("--weighting must be one of " + weightingNames() + ", not " + name);
     return *mode;
 }
 
@@ -34,11 +34,11 @@ FitSetup fitSetupFromArgs(const Args& args) {
     auto code = args.value("--circuit");
     if (!code) throw UsageError("--circuit is required");
     setup.circuitCode = *code;
-    setup.algorithm = args.valueOr("--algorithm", "LevMarq");
-    setup.weighting = weightingOrUsage(args.valueOr("--weighting", "amplitude"));
-    setup.uCount = args.valueOr("--u-count", "1");
-    setup.reFormula = args.valueOr("--rez", "P1");
-    setup.negImFormula = args.valueOr("--imz", "0");
+    setup.algorithm = args.valueOr("--algorithm", setup.algorithm);
+    setup.weighting = weightingOrUsage(args.valueOr("--weighting", weightingName(setup.weighting)));
+    setup.uCount = args.valueOr("--u-count", setup.uCount);
+    setup.reFormula = args.valueOr("--rez", setup.reFormula);
+    setup.negImFormula = args.valueOr("--imz", setup.negImFormula);
     setup.maxIterations = args.value("--max-iterations");
     readTableColumns(args, setup);
     return setup;

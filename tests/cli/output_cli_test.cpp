@@ -39,6 +39,7 @@ const CommandCase kStandardOutputCases[] = {
     {"Normalize", {"normalize", example()}},
     {"Drt", {"drt", example()}},
     {"Library", {"library"}},
+    {"Import", {"import", sourcePath("tests/fixtures/import/semicolon_kohm.csv")}},
     {"Batch", {"batch", "--circuit", kVoigtCode, example(), example()}},
 };
 
@@ -49,7 +50,9 @@ TEST_P(QuorvFullOutput, ReportsTheFailedWrite)
 {
     const CliResult r = runQuorv(GetParam().args, {"", "/dev/full"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.err, "Cannot write standard output: No space left on device\n");
+    // After the notes some commands print (import's, for one).
+    const std::string message = "Cannot write standard output: No space left on device\n";
+    EXPECT_TRUE(r.err.ends_with(message)) << r.err;
 }
 INSTANTIATE_TEST_SUITE_P(Commands, QuorvFullOutput, testing::ValuesIn(kStandardOutputCases),
                          [](const auto& info) { return std::string(info.param.name); });

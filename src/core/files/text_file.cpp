@@ -57,11 +57,10 @@ std::string readTextFile(const std::string& path)
 
 void writeTextFile(const std::string& path, std::string_view text) { writeFileAtomically(path, text); }
 
-void appendToExistingFile(const std::string& path, std::string_view text)
+void appendToFile(const std::string& path, std::string_view text)
 {
-    if (!fileExists(path)) throw Error(kFileNotFound);
     // The whole file is written anew, so a failure leaves the old lines as they were.
-    std::string contents = readBytes(path);
+    std::string contents = fileExists(path) ? readBytes(path) : std::string();
     contents.append(text);
     writeFileAtomically(path, contents);
 }

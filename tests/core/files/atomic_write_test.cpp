@@ -79,7 +79,7 @@ TEST_F(AtomicWrite, AFailureKeepsTheOldFileAndLeavesNothingBehind)
     const std::string large(100000, 'x');
     EXPECT_TRUE(failsUnderFileSizeLimit(4096, [&] { writeFileAtomically(file, large); }));
     EXPECT_TRUE(failsUnderFileSizeLimit(4096, [&] { writeTextFile(file, large); }));
-    EXPECT_TRUE(failsUnderFileSizeLimit(4096, [&] { appendToExistingFile(file, large); }));
+    EXPECT_TRUE(failsUnderFileSizeLimit(4096, [&] { appendToFile(file, large); }));
     EXPECT_EQ(readTextFile(file), "the old contents\r\n");
     EXPECT_EQ(folderNames(), std::vector<std::string>{"spectrum.txt"});
 }

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -39,6 +40,8 @@ struct PeerCase {
     double firstHertz, firstRe, firstNegIm;
     double lastHertz;
 };
+
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.file; }
 
 class PeerFile : public PeerFolder, public testing::WithParamInterface<PeerCase> {};
 
