@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "analyses/drt.h"
 #include "analyses/representations.h"
 #include "circuit/circuit.h"
 #include "command_availability.h"
@@ -30,7 +31,10 @@ class QTableView;
 namespace quorv::app {
 
 class BoardWidget;
+class DrtWindow;
+class FitDetailsDialog;
 class ImpedanceChart;
+class SeriesDialog;
 class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
@@ -90,6 +94,14 @@ public slots:
     void applyPointWeight();
     void weightingChosen();
     void pointClicked(int series, int index);
+    // The windows over the last fit, a series of files and the DRT (main_window_tools.cpp).
+    void showFitDetails();
+    void openFitSeries();
+    void openDrtWindow();
+    // A spectrum of a fitted series, with its values in "Result/In.Val.".
+    void loadSeriesResult(const QString& path, const QList<double>& values);
+    // The peaks of a DRT as start values of a series-of-RC/CPE circuit.
+    void usePeaksAsStartValues(const quorv::DrtResult& result);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +153,8 @@ private:
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
     void showFileName(const QString& text);
+    // Loads a data file as "Open Data File" does once its name is chosen.
+    bool loadDataFile(const QString& path);
     void setWeightEditing(bool on);
     void showWeightMarkers();
 
@@ -200,6 +214,9 @@ private:
     QMenu* connectionMenu_ = nullptr;
     QMenu* placeElementMenu_ = nullptr;
     QMenu* changeElementMenu_ = nullptr;
+    FitDetailsDialog* fitDetails_ = nullptr;
+    SeriesDialog* seriesDialog_ = nullptr;
+    DrtWindow* drtWindow_ = nullptr;
 };
 
 }  // namespace quorv::app

@@ -52,11 +52,16 @@ void MainWindow::openDataFile()
 {
     const QString path = dialogs_->openFile(this, "Open Data File", rememberedDirectory(), {});
     if (path.isEmpty()) return;
+    loadDataFile(path);
+}
+
+bool MainWindow::loadDataFile(const QString& path)
+{
     DataReadResult result = readDataFile(path.toStdString());
     if (!result.ok) {
         // The workspace keeps the spectrum it had: nothing of the bad file is used.
         showMessage(kInvalidDataFile);
-        return;
+        return false;
     }
     ws_.fragmentMode = false;
     ws_.setAside.clear();
@@ -65,6 +70,9 @@ void MainWindow::openDataFile()
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
+    // A file shorter than it announced loads what it holds; the user is told so.
+    if (!result.note.empty()) showMessage(QString::fromStdString(result.note));
+    return true;
 }
 
 void MainWindow::showFileName(const QString& text) { pointInfo_->setText(text); }
@@ -88,6 +96,7 @@ void MainWindow::loadCommandLineFile(const QStringList& arguments)
     rememberDirectoryOf(QString::fromStdString(step.path));
     showFileName(QFileInfo(QString::fromStdString(step.path)).fileName());
     finishDataLoad(true);
+    if (!result.note.empty()) showMessage(QString::fromStdString(result.note));
 }
 
 void MainWindow::openProject()
