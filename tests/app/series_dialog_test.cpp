@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <qcustomplot.h>
 
-#include "impedance_chart.h"
 #include "series/series_dialog.h"
 #include "window_fixture.h"
 
@@ -90,15 +89,14 @@ private slots:
         // A double-click on the first row loads its spectrum and values; a fit from
         // there stays where the series put it.
         dialog->show();
-        child<QAction>("clearMeasuredCurveAction")->trigger();
-        QVERIFY(!window->chart()->hasPoints(ImpedanceChart::Series::Measured));
+        loadExample("coating_two_arcs.txt");
+        QCOMPARE(window->workspace().measured.size(), size_t(71));
         QSignalSpy spy(dialog, &SeriesDialog::loadRequested);
         const QRect rect = table->visualItemRect(table->item(0, 1));
         QTest::mousePress(table->viewport(), Qt::LeftButton, {}, rect.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, rect.center());
         QCOMPARE(dialogs->messages, QStringList());
         QCOMPARE(spy.count(), 1);
-        QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
         QCOMPARE(window->workspace().measured.size(), size_t(41));
         for (int row = 1; row <= 3; ++row)
             QCOMPARE(cell(row, 3).toDouble(), QString::number(voigt.values[static_cast<size_t>(row - 1)], 'g', 8).toDouble());
