@@ -110,6 +110,16 @@ private slots:
         QVERIFY(!drtStartValues("(R1*C1)", drt, none).failure.empty());
         QVERIFY(!drtStartValues("(R1^C1", drt, none).failure.empty());
     }
+
+    void screenshotWhenAsked()
+    {
+        const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
+        loadExample("coating_two_arcs.txt");
+        DrtWindow* drt = openDrt();
+        drt->resize(1280, 800);
+        QVERIFY(drt->grab().save(dir + "/drt_1280x800.png"));
+    }
 };
 
 QTEST_MAIN(DrtWindowTest)

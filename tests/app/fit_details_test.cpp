@@ -126,6 +126,16 @@ private slots:
         QVERIFY(details.csv().contains("\nC1,1e-05,,,\n"));
         QVERIFY(details.text().contains("R1 and R2 are strongly correlated"));
     }
+
+    void screenshotWhenAsked()
+    {
+        const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
+        fitVoigtExample();
+        FitDetailsDialog* dialog = openDetails();
+        dialog->resize(1280, 800);
+        QVERIFY(dialog->grab().save(dir + "/fit_details_1280x800.png"));
+    }
 };
 
 QTEST_MAIN(FitDetailsTest)

@@ -137,6 +137,23 @@ private slots:
         QCOMPARE(graph->dataCount(), static_cast<int>(expected.size()));
         for (size_t i = 0; i < expected.size(); ++i) QCOMPARE(graph->data()->at(static_cast<int>(i))->key, expected[i]);
     }
+
+    void screenshotWhenAsked()
+    {
+        const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
+        prepareVoigtCircuit();
+        SeriesDialog* dialog = openSeries();
+        QTemporaryDir folder;
+        for (int i = 1; i <= 12; ++i) QVERIFY(QFile::copy(example("voigt_rc.txt"), folder.path() + QString("/ageing_%1h.txt").arg(i * 10)));
+        dialog->chooseFolder = [&folder] { return folder.path(); };
+        child<QPushButton>("addFolderButton")->click();
+        child<QPushButton>("startSeriesButton")->click();
+        QVERIFY(waitUntilFinished(dialog));
+        child<QComboBox>("trendParameterBox")->setCurrentIndex(2);
+        dialog->resize(1280, 800);
+        QVERIFY(dialog->grab().save(dir + "/fit_series_1280x800.png"));
+    }
 };
 
 QTEST_MAIN(SeriesDialogTest)

@@ -120,7 +120,8 @@ void FitDetailsDialog::fillCorrelations()
         for (int j = 0; j < k; ++j) {
             const double r = u.correlation[static_cast<size_t>(i * k + j)];
             QTableWidgetItem* item = readOnlyItem(QString::number(r, 'f', 3));
-            item->setBackground(correlationColour(r));
+            // The diagonal is 1 by definition: grey, so that the colours show the pairs.
+            item->setBackground(i == j ? QColor(225, 225, 225) : correlationColour(r));
             item->setTextAlignment(Qt::AlignCenter);
             if (i != j && std::abs(r) > kStrongCorrelation) {
                 QFont bold = item->font();
