@@ -155,6 +155,8 @@ private:
     void showFileName(const QString& text);
     // Loads a data file as "Open Data File" does once its name is chosen.
     bool loadDataFile(const QString& path);
+    // An open "Fit details" dialog follows each new fit.
+    void refreshFitDetails();
     void setWeightEditing(bool on);
     void showWeightMarkers();
 

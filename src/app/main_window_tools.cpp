@@ -42,6 +42,11 @@ void MainWindow::showFitDetails()
     fitDetails_->raise();
 }
 
+void MainWindow::refreshFitDetails()
+{
+    if (fitDetails_ && fitDetails_->isVisible()) showFitDetails();
+}
+
 void MainWindow::openFitSeries()
 {
     syncSettingsFromWidgets();

@@ -19,12 +19,7 @@ class FitDetailsTest : public QObject, private WindowFixture {
     void fitVoigtExample()
     {
         loadExample("voigt_rc.txt");
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
+        buildVoigtWithStartValues();
         child<QAction>("fitAction")->trigger();
     }
 
@@ -79,6 +74,12 @@ private slots:
         QVERIFY(statistics.contains("chi2 = " + QString::number(u.chi2, 'g', 6)));
         QVERIFY(statistics.contains("AIC = " + QString::number(*u.aic, 'g', 6)));
         QVERIFY(statistics.contains("BIC = " + QString::number(*u.bic, 'g', 6)));
+
+        // An open dialog follows the next fit.
+        window->workspace().table.setCell(2, 3, "12");
+        child<QAction>("fitAction")->trigger();
+        QCOMPARE(dialog->details().uncertainty.chi2, window->fitRecord().uncertainty.chi2);
+        QCOMPARE(dialog->details().values[1], window->fitRecord().result[u.rows[1]]);
 
         // The button beside the statistics opens the same dialog.
         dialog->close();

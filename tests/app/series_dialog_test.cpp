@@ -24,12 +24,7 @@ class SeriesDialogTest : public QObject, private WindowFixture {
     void prepareVoigtCircuit()
     {
         loadExample("voigt_rc.txt");
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
+        buildVoigtWithStartValues();
     }
 
     SeriesDialog* openSeries()

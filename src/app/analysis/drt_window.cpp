@@ -17,19 +17,11 @@
 #include <qcustomplot.h>
 
 #include "files/text_export.h"
+#include "named_controls.h"
 #include "user_dialogs.h"
 
 namespace quorv::app {
 namespace {
-
-QPushButton* addButton(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
 
 void useLogAxis(QCPAxis* axis)
 {
@@ -71,7 +63,7 @@ DrtWindow::DrtWindow(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), d
     axis_->addItems({"tau (s)", "f (Hz)"});
     settings->addWidget(axis_);
     connect(axis_, &QComboBox::currentIndexChanged, this, &DrtWindow::plotResult);
-    connect(addButton(this, settings, "calculateDrtButton", "Calculate"), &QPushButton::clicked, this, &DrtWindow::calculate);
+    connect(addNamedButton(this, settings, "calculateDrtButton", "Calculate"), &QPushButton::clicked, this, &DrtWindow::calculate);
     settings->addStretch();
     layout->addLayout(settings);
 
@@ -92,14 +84,14 @@ DrtWindow::DrtWindow(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), d
     layout->addWidget(summary_);
 
     auto* buttons = new QHBoxLayout;
-    connect(addButton(this, buttons, "copyDrtButton", "Copy"), &QPushButton::clicked, this, &DrtWindow::copyData);
-    connect(addButton(this, buttons, "saveDrtDataButton", "Save Data"), &QPushButton::clicked, this, &DrtWindow::saveData);
-    connect(addButton(this, buttons, "exportDrtPngButton", "Export PNG"), &QPushButton::clicked, this, &DrtWindow::exportPng);
-    connect(addButton(this, buttons, "usePeaksButton", "Use peaks as start values"), &QPushButton::clicked, this, [this] {
+    connect(addNamedButton(this, buttons, "copyDrtButton", "Copy"), &QPushButton::clicked, this, &DrtWindow::copyData);
+    connect(addNamedButton(this, buttons, "saveDrtDataButton", "Save Data"), &QPushButton::clicked, this, &DrtWindow::saveData);
+    connect(addNamedButton(this, buttons, "exportDrtPngButton", "Export PNG"), &QPushButton::clicked, this, &DrtWindow::exportPng);
+    connect(addNamedButton(this, buttons, "usePeaksButton", "Use peaks as start values"), &QPushButton::clicked, this, [this] {
         if (hasResult()) emit peaksOffered(result_);
     });
     buttons->addStretch();
-    connect(addButton(this, buttons, "closeDrtButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
+    connect(addNamedButton(this, buttons, "closeDrtButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(buttons);
     resize(1000, 700);
 }

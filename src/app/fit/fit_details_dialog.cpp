@@ -10,15 +10,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "named_controls.h"
+
 namespace quorv::app {
 namespace {
-
-QTableWidgetItem* readOnlyItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
 
 // White at r = 0 to full red (positive) or blue (negative) at |r| = 1.
 QColor correlationColour(double r)
@@ -60,17 +55,10 @@ FitDetailsDialog::FitDetailsDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(note_);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [this, buttons](const char* name, const QString& caption) {
-        auto* b = new QPushButton(caption, this);
-        b->setObjectName(name);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(button("copyTextButton", "Copy as Text"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsText);
-    connect(button("copyCsvButton", "Copy as CSV"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsCsv);
+    connect(addNamedButton(this, buttons, "copyTextButton", "Copy as Text"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsText);
+    connect(addNamedButton(this, buttons, "copyCsvButton", "Copy as CSV"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsCsv);
     buttons->addStretch();
-    connect(button("closeButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
+    connect(addNamedButton(this, buttons, "closeButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(buttons);
     resize(720, 560);
 }

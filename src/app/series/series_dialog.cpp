@@ -25,6 +25,7 @@
 #include "batch/natural_order.h"
 #include "batch/series_table.h"
 #include "files/text_export.h"
+#include "named_controls.h"
 #include "user_dialogs.h"
 
 namespace quorv::app {
@@ -32,22 +33,6 @@ namespace {
 
 // Columns of the results table before the parameters.
 enum Column { kIndex, kFile, kPoints, kFirstParameter };
-
-QTableWidgetItem* readOnlyItem(const QString& text)
-{
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    return item;
-}
-
-QPushButton* addButton(QWidget* parent, QBoxLayout* layout, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    layout->addWidget(b);
-    return b;
-}
 
 // The number the pattern finds in a file name: its first capture group, or the
 // whole match without one.
@@ -84,22 +69,22 @@ SeriesDialog::SeriesDialog(UserDialogs& dialogs, QWidget* parent) : QDialog(pare
     files_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     leftLayout->addWidget(files_, 1);
     auto* fileButtons = new QHBoxLayout;
-    connect(addButton(left, fileButtons, "addFilesButton", "Add Files..."), &QPushButton::clicked, this,
+    connect(addNamedButton(left, fileButtons, "addFilesButton", "Add Files..."), &QPushButton::clicked, this,
             [this] { addFiles(chooseFiles()); });
-    connect(addButton(left, fileButtons, "addFolderButton", "Add Folder..."), &QPushButton::clicked, this, [this] {
+    connect(addNamedButton(left, fileButtons, "addFolderButton", "Add Folder..."), &QPushButton::clicked, this, [this] {
         const QString folder = chooseFolder();
         if (!folder.isEmpty()) addFolder(folder);
     });
-    connect(addButton(left, fileButtons, "removeFilesButton", "Remove"), &QPushButton::clicked, this, &SeriesDialog::removeSelected);
-    connect(addButton(left, fileButtons, "naturalOrderButton", "Natural Order"), &QPushButton::clicked, this,
+    connect(addNamedButton(left, fileButtons, "removeFilesButton", "Remove"), &QPushButton::clicked, this, &SeriesDialog::removeSelected);
+    connect(addNamedButton(left, fileButtons, "naturalOrderButton", "Natural Order"), &QPushButton::clicked, this,
             &SeriesDialog::sortNaturally);
     leftLayout->addLayout(fileButtons);
     chain_ = new QCheckBox("Start each fit from the previous result", left);
     chain_->setObjectName("chainBox");
     leftLayout->addWidget(chain_);
     auto* runRow = new QHBoxLayout;
-    startButton_ = addButton(left, runRow, "startSeriesButton", "Start");
-    cancelButton_ = addButton(left, runRow, "cancelSeriesButton", "Cancel");
+    startButton_ = addNamedButton(left, runRow, "startSeriesButton", "Start");
+    cancelButton_ = addNamedButton(left, runRow, "cancelSeriesButton", "Cancel");
     connect(startButton_, &QPushButton::clicked, this, &SeriesDialog::start);
     connect(cancelButton_, &QPushButton::clicked, this, &SeriesDialog::cancel);
     progress_ = new QProgressBar(left);
@@ -140,7 +125,7 @@ SeriesDialog::SeriesDialog(UserDialogs& dialogs, QWidget* parent) : QDialog(pare
     namePattern_->setObjectName("namePatternEdit");
     namePattern_->setToolTip("A regular expression; its first group (or the whole match) is the number");
     trendRow->addWidget(namePattern_, 1);
-    auto* exportButton = addButton(trend, trendRow, "exportSeriesCsvButton", "Export CSV...");
+    auto* exportButton = addNamedButton(trend, trendRow, "exportSeriesCsvButton", "Export CSV...");
     connect(exportButton, &QPushButton::clicked, this, &SeriesDialog::exportCsv);
     trendLayout->addLayout(trendRow);
     trendPlot_ = new QCustomPlot(trend);
