@@ -15,6 +15,8 @@ void CommandAvailability::markUnavailable(const QString& name)
 
 bool CommandAvailability::isEnabled(const QString& name) const
 {
+    // While the rows are recorded, a condition on a command takes its enabled branch.
+    if (recording_) return true;
     QObject* o = commands_.value(name);
     if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
     if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
@@ -23,8 +25,12 @@ bool CommandAvailability::isEnabled(const QString& name) const
 
 void CommandAvailability::setOne(const QString& name, bool enabled)
 {
+    if (recording_) {
+        recording_->insert(name);
+        return;
+    }
     QObject* o = commands_.value(name);
-    Q_ASSERT_X(o, "CommandAvailability", qPrintable(name));
+    if (!o) qFatal("Command availability: no command is named %s", qPrintable(name));
     if (enabled && unavailable_.contains(name)) enabled = false;
     if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
     else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
@@ -35,6 +41,69 @@ void CommandAvailability::set(std::initializer_list<const char*> names, bool ena
     for (const char* n : names) setOne(QString::fromLatin1(n), enabled);
 }
 
+QSet<QString> CommandAvailability::namesOfEveryRow()
+{
+    QSet<QString> names;
+    recording_ = &names;
+    // Every combination of the context's conditions, so no branch of a row is missed.
+    constexpr int kConditions = 11;
+    for (int bits = 0; bits < (1 << kConditions); ++bits) {
+        auto on = [bits](int condition) { return (bits >> condition & 1) != 0; };
+        AvailabilityContext c;
+        bool* flags[kConditions] = {&c.fragmentMode,    &c.fittingChecked,  &c.simulationChecked,
+                                    &c.simulationEnabled, &c.measuredPoints, &c.simulatedPoints,
+                                    &c.fittedPoints,    &c.circuitCodeLongerThanTwo, &c.residualsStale,
+                                    &c.customizedWeighting, &c.plotMaximised};
+        for (int i = 0; i < kConditions; ++i) *flags[i] = on(i);
+        circuitReady(c);
+        measuredDrawn(c);
+        dataLoaded(c);
+        fittedDrawn(c);
+        simulatedDrawn(c);
+        toSimulation(c, on(0));
+        toFitting(c);
+        fittingState(on(0), c);
+        fitFinished(c);
+        fittingPageShown(c);
+    }
+    for (bool on : {false, true}) {
+        algorithmChosen(on);
+        customizedWeighting(on);
+        measuredCurveDeleted(on);
+    }
+    programStart();
+    firstElementPlaced();
+    elementPlaced();
+    userElementPlaced();
+    clearModel();
+    simulationFinished();
+    measuredCleared();
+    fittedCleared();
+    simulatedCleared();
+    clearGraph();
+    restoreUsed();
+    fittedCurveDeleted();
+    simulatedCurveDeleted();
+    recording_ = nullptr;
+    return names;
+}
+
+QStringList CommandAvailability::unregisteredNames()
+{
+    QStringList missing;
+    for (const QString& name : namesOfEveryRow())
+        if (!commands_.contains(name)) missing << name;
+    missing.sort();
+    return missing;
+}
+
+void CommandAvailability::checkRegistered()
+{
+    const QStringList missing = unregisteredNames();
+    if (!missing.isEmpty())
+        qFatal("Command availability names commands that do not exist: %s", qPrintable(missing.join(", ")));
+}
+
 void CommandAvailability::programStart()
 {
     set({"saveSpectrumAction", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction",
@@ -43,7 +112,7 @@ void CommandAvailability::programStart()
          "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
          "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
          "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
-         "restoreTool", "pointWeightTool", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
+         "restoreTool", "pointWeightTool", "suggestCircuitAction", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
          "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit",
          "fitDetailsAction", "fitDetailsButton", "fitSeriesAction", "drtAction"},
         false);
@@ -82,7 +151,8 @@ void CommandAvailability::clearModel()
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu", "drtAction"},
+         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu",
+         "suggestCircuitAction", "drtAction"},
         true);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
@@ -105,7 +175,7 @@ void CommandAvailability::measuredCleared()
 {
     set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
          "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
-         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "drtAction"},
+         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction", "drtAction"},
         false);
 }
 
@@ -170,5 +240,33 @@ void CommandAvailability::fitFinished(const AvailabilityContext& c)
 }
 
 void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }
+
+void CommandAvailability::fittingPageShown(const AvailabilityContext& c)
+{
+    if (!c.fragmentMode && c.measuredPoints && c.circuitCodeLongerThanTwo)
+        set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
+}
+
+void CommandAvailability::algorithmChosen(bool iterationLimitEditable)
+{
+    set({"maxIterationsEdit", "powellIterationsEdit"}, iterationLimitEditable);
+}
+
+void CommandAvailability::customizedWeighting(bool chosen) { set({"pointWeightTool"}, chosen); }
+
+void CommandAvailability::measuredCurveDeleted(bool simulatedPresent)
+{
+    set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
+         "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction", "saveSpectrumAction"},
+        false);
+    if (!simulatedPresent) set({"saveSimulatedSpectrumAction"}, false);
+}
+
+void CommandAvailability::fittedCurveDeleted()
+{
+    set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
+}
+
+void CommandAvailability::simulatedCurveDeleted() { set({"saveSimulatedSpectrumAction"}, false); }
 
 }  // namespace quorv::app

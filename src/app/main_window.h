@@ -10,6 +10,7 @@
 #include "circuit/circuit.h"
 #include "command_availability.h"
 #include "fitting/fit_driver.h"
+#include "report/html_report.h"
 #include "user_dialogs.h"
 #include "workspace/workspace.h"
 
@@ -27,13 +28,17 @@ class QScrollArea;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 
 namespace quorv::app {
 
 class BoardWidget;
+class CircuitSuggestionWindow;
 class DrtWindow;
 class FitDetailsDialog;
 class ImpedanceChart;
+class ModelLibraryWindow;
+class ReportDialog;
 class SeriesDialog;
 class ParameterTableModel;
 
@@ -64,6 +69,7 @@ public:
 
 public slots:
     void openDataFile();
+    void importInstrumentFile();
     void openProject();
     void saveProject();
     void saveSpectrum();
@@ -94,6 +100,15 @@ public slots:
     void applyPointWeight();
     void weightingChosen();
     void pointClicked(int series, int index);
+    // The library, report, suggestion and help windows (main_window_secondary.cpp).
+    void openModelLibrary();
+    void loadLibraryCircuit(const QString& code);
+    void openReportDialog();
+    void createHtmlReport(const quorv::ReportOptions& options);
+    void suggestCircuit();
+    void openOnlineHelp();
+    void openHomePage();
+    void showAbout();
     // The windows over the last fit, a series of files and the DRT (main_window_tools.cpp).
     void showFitDetails();
     void openFitSeries();
@@ -134,7 +149,6 @@ private:
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
-    bool writeTextFile(const QString& path, const std::string& text, bool append = false);
     void finishDataLoad(bool measuredChanged);
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
@@ -142,7 +156,6 @@ private:
     // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
     // or -Z'' values are all equal, else automatic scaling to the curves left.
     void applyAxisRule();
-    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
     void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
@@ -159,6 +172,11 @@ private:
     void refreshFitDetails();
     void setWeightEditing(bool on);
     void showWeightMarkers();
+    // Clears the board and builds the circuit of a code on it, as the user's clicks would.
+    void rebuildBoardFrom(const std::string& code);
+    // A "?" button whose click shows the help text in a message box.
+    QToolButton* shortHelp(const char* name, const char* text, QWidget* parent);
+    QImage chartImage() const;
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -216,6 +234,11 @@ private:
     QMenu* connectionMenu_ = nullptr;
     QMenu* placeElementMenu_ = nullptr;
     QMenu* changeElementMenu_ = nullptr;
+    ModelLibraryWindow* library_ = nullptr;
+    ReportDialog* reportDialog_ = nullptr;
+    CircuitSuggestionWindow* suggestion_ = nullptr;
+    // The last file chosen in "Open Data File", for the report's title.
+    QString lastDataFile_;
     FitDetailsDialog* fitDetails_ = nullptr;
     SeriesDialog* seriesDialog_ = nullptr;
     DrtWindow* drtWindow_ = nullptr;
