@@ -1,11 +1,8 @@
 #include <unistd.h>
 
-#include <cstdio>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +12,7 @@
 #include "batch/series_table.h"
 #include "batch/shards.h"
 #include "command.h"
+#include "files/text_file.h"
 #include "fit_options.h"
 #include "spectrum_input.h"
 #include "support/error.h"
@@ -50,41 +48,17 @@ const char* const kHelp =
     "Example:\n"
     "  quorv batch --circuit \"R*0-R-1-1*1-C-2-2*\" --init 3e-5,30,30 --chain --sort data/*.txt --csv fits.csv\n";
 
-// A file replaced only by a complete new one: written beside it, then renamed over it.
-void writeWholeFile(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".partial-" + std::to_string(getpid());
-    {
-        std::ofstream stream(temporary, std::ios::binary | std::ios::trunc);
-        if (stream) stream << text;
-        if (!stream || !stream.flush()) {
-            std::remove(temporary.c_str());
-            throw Error("Cannot write " + path);
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
-        throw Error("Cannot write " + path);
-    }
-}
-
+// A file is replaced only by a complete new one (writeTextFile); standard output is
+// checked once the command ends.
 void writeOutput(const std::string& target, const std::string& text, std::ostream& out) {
-    if (target != "-") return writeWholeFile(target, text);
+    if (target != "-") return writeTextFile(target, text);
     out << text;
-    if (!out.flush()) throw Error("Cannot write standard output");
-}
-
-std::string readWholeFile(const std::string& path) {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) throw Error("Cannot read " + path);
-    std::ostringstream text;
-    text << stream.rdbuf();
-    return text.str();
 }
 
 int runMerge(const Args& args, std::ostream& out) {
     if (args.positional().empty()) throw UsageError("--merge needs the CSV files to join");
     std::vector<SeriesCsvPart> parts;
-    for (const std::string& path : args.positional()) parts.push_back({path, readWholeFile(path)});
+    for (const std::string& path : args.positional()) parts.push_back({path, readTextFile(path)});
     writeOutput(args.valueOr("-o", args.valueOr("--csv", "-")), mergeSeriesCsv(parts), out);
     return kExitOk;
 }

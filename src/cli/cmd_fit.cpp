@@ -1,18 +1,23 @@
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <iomanip>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "analyses/fragment.h"
 #include "args.h"
 #include "command.h"
-#include "fit_options.h"
-#include "files/data_reader.h"
 #include "files/data_writer.h"
+#include "files/project_file.h"
+#include "files/project_workspace.h"
+#include "files/text_file.h"
+#include "fit_options.h"
 #include "fitting/fit_driver.h"
+#include "fitting/fit_setup.h"
+#include "fitting/minimiser.h"
+#include "input_file.h"
+#include "iteration_report.h"
 #include "spectrum_input.h"
 #include "text/json_text.h"
 #include "workspace/workspace.h"
@@ -20,15 +25,24 @@
 namespace quorv::cli {
 namespace {
 
-const char* const kHelp =
+const std::string kHelp = std::string(
     "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n\n"
+    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
+    "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
     "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
+    "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
+    "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
+    "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
+    "iteration settings; the options given override them. A project saved in\n"
+    "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
+    "the updated project is written: the new table, fitted spectrum and statistics.\n\n") +
+    kProjectRecognitionHelp +
+    "\n"
     "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"
     "  --algorithm NAME   LevMarq (default), NM Simp, Powell, Newton, PAM or LBFG\n"
     "  --weighting MODE   amplitude (default), unweighted or parametric\n"
@@ -39,43 +53,80 @@ const char* const kHelp =
     "  --u-count K        number of parameters of the user-defined element (default 1)\n"
     "  --rez FORMULA      ReZ formula of the user-defined element (default P1)\n"
     "  --imz FORMULA      -ImZ formula of the user-defined element (default 0)\n"
-    "  --seed N           seed of the random start of the simplex-based algorithms\n"
+    "  --seed N           seed of the random numbers some algorithms draw (see below)\n"
     "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
     "  --json             print one JSON object instead of the table\n"
-    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n"
+    "  -o FILE            write the fitted spectrum as \"Save Fitted Spectrum\" does, or\n"
+    "                     for a PROJECT the updated project; FILE is replaced only once\n"
+    "                     it is completely written\n"
     "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
-    "Example:\n"
+    "Random numbers: \"NM Simp\" (the simplex) starts from random points within the\n"
+    "limits; \"Powell\" and \"Newton\" end with a simplex polish in a small box around\n"
+    "the point they reached, which starts from random points too; \"PAM\" (the\n"
+    "principal-axis method) takes random steps to leave narrow valleys. Without --seed\n"
+    "the numbers come from the clock, so two runs of these four can end at slightly\n"
+    "different results and counts; --seed N makes them repeatable. \"LevMarq\" and\n"
+    "\"LBFG\" draw no random numbers.\n\n"
+    "JSON: {\"algorithm\", \"weighting\", \"parameters\": [{\"name\", \"value\", \"error\"}],\n"
+    "\"statistics\": {\"complex\", \"imaginary\", \"real\", \"parametric\", \"amplitude\"},\n"
+    "\"iterations\": the count as a number (for \"Newton\" the sum of \"sweeps\" and\n"
+    "\"newton_steps\", which are given too), \"iteration_report\": the statistics box's\n"
+    "line (both null for \"LBFG\", which reports none), \"warning\"}.\n\n"
+    "Examples:\n"
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
-    "            --init 10,100,100,1e-5,0.8\n";
+    "            --init 10,100,100,1e-5,0.8\n"
+    "  quorv fit project.qvp --seed 7 -o project.qvp\n";
 
-void prepare(Workspace& ws, const Args& args, std::ostream& err) {
-    if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE");
+// A data file read once (file), or with --import through the importers.
+void prepareDataFit(Workspace& ws, const Args& args, const std::optional<InputFile>& file, std::ostream& err) {
     applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
-    ws.measured = readSpectrumArgument(args, args.positional().front(), err);
+    ws.measured = file ? spectrumOrThrow(*file) : readSpectrumArgument(args, args.positional().front(), err);
 }
 
-std::string label(const ParameterTable& table, int row) {
-    const std::string& text = table.cell(row, ParameterTable::kParameterColumn);
-    return text.substr(text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+// The fragment of the project's last fit becomes the working spectrum again, as the
+// window restores it on "Open Project".
+void restoreFragment(Workspace& ws, const ProjectData& project) {
+    if (!project.fragment) return;
+    FragmentSelection selection;
+    selection.start(ws);
+    selection.moveLower(ws, project.fragment->start);
+    selection.moveUpper(ws, project.fragment->end);
+    ws.fragmentLow = project.fragment->start;
+    ws.fragmentHigh = project.fragment->end;
+}
+
+// A project saved in Simulation mode, switched to Fitting as the window switches: its
+// "Values" become the initial values, the limits are the catalogue's.
+void switchToFitting(Workspace& ws) {
+    std::vector<std::string> values;
+    for (int r = 1; r <= static_cast<int>(ws.table.parameterCount()); ++r)
+        values.push_back(ws.table.cell(r, ParameterTable::kValueColumn));
+    ws.table.setSavedInitialValues(std::move(values));
+    ws.mode = WorkMode::Fitting;
+    ws.table.toFitting();
+    rebuildCircuitModel(ws);
+    ws.table.restoreSavedInitialValues();
+}
+
+void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& project, std::ostream& err) {
+    applyProject(ws, project);
+    restoreFragment(ws, project);
+    if (ws.mode != WorkMode::Fitting) switchToFitting(ws);
+    applyProjectOverrides(ws, args);
+    if (!findMinimiser(ws.settings.algorithm))
+        err << "note: the project's algorithm \"" << ws.settings.algorithm << "\" is none of " << algorithmNames()
+            << "; no minimiser runs and the initial values stand as the result\n";
 }
 
 void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record) {
     const ParameterTable& table = ws.table;
     out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << "Error %\n";
     for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r)
-        out << std::setw(12) << label(table, r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn)
-            << table.cell(r, ParameterTable::kErrorColumn) << '\n';
+        out << std::setw(12) << table.parameterName(r) << std::setw(16)
+            << table.cell(r, ParameterTable::kResultColumn) << table.cell(r, ParameterTable::kErrorColumn) << '\n';
     out << '\n';
     for (const std::string& line : record.statisticsLines) out << line << '\n';
     if (record.warning) out << kDeviationWarningLabel << ' ' << kDeviationWarningText << '\n';
-}
-
-// JSON has no NaN or infinity: such a value is null.
-std::string jsonNumber(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
 }
 
 void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) {
@@ -84,48 +135,62 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) 
         << ", \"parameters\": [";
     for (size_t i = 0; i < record.result.size(); ++i) {
         const int row = static_cast<int>(i + 1);
-        out << (i ? ", " : "") << "{\"name\": " << jsonString(label(ws.table, row))
+        out << (i ? ", " : "") << "{\"name\": " << jsonString(ws.table.parameterName(row))
             << ", \"value\": " << jsonNumber(record.result[i])
             << ", \"error\": " << jsonString(ws.table.cell(row, ParameterTable::kErrorColumn)) << '}';
     }
     const FitStatistics& s = record.statistics;
     out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex) << ", \"imaginary\": " << jsonNumber(s.imaginary)
         << ", \"real\": " << jsonNumber(s.real) << ", \"parametric\": " << jsonNumber(s.parametric)
-        << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, \"iterations\": "
-        << (record.minimiser.iterationReport.empty() ? "null" : jsonString(record.minimiser.iterationReport))
+        << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, " << iterationMembers(record.minimiser.iterationReport)
         << ", \"warning\": " << (record.warning ? "true" : "false") << "}\n";
 }
 
-void writeFitted(const std::string& path, const Workspace& ws) {
-    std::ofstream stream(path, std::ios::binary);
-    if (!stream) throw Error("Cannot write " + path);
-    stream << fittedSpectrumText(ws.fitted, ws.measured);
-    if (!stream.flush()) throw Error("Cannot write " + path);
+// "Save Project" after the fit: the project's own texts with the new table, fitted
+// spectrum and statistics box.
+std::string updatedProjectText(const Workspace& ws, const ProjectData& project, const FitRecord& record) {
+    ProjectData updated = projectFromWorkspace(ws);
+    for (size_t i = 0; i < updated.statisticsLines.size(); ++i)
+        updated.statisticsLines[i] = i < record.statisticsLines.size() ? record.statisticsLines[i] : std::string();
+    updated.plusPoints = project.plusPoints;
+    updated.maxDivergence = project.maxDivergence;
+    return writeProjectText(updated);
 }
 
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-    std::set<std::string> options = fitSetupOptions();
-    options.insert("-o");
-    Args args(argv, options, {"--json", kImportFlag});
+    std::set<std::string> optionNames = fitSetupOptions();
+    optionNames.insert("-o");
+    Args args(argv, optionNames, {"--json", kImportFlag});
+    if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE or PROJECT");
+    std::optional<InputFile> file;
+    if (!args.has(kImportFlag)) file = readInputFile(args.positional().front());
     Workspace ws;
-    prepare(ws, args, err);
-
-    FitDriverOptions driverOptions;
-    driverOptions.seed = seedFromArgs(args);
+    FitDriverOptions options;
+    std::optional<ProjectData> project;
+    if (file && file->project) {
+        project = projectOrThrow(*file);
+        prepareProjectFit(ws, args, *project, err);
+        options.plusPoints = project->plusPoints;
+        options.maxDivisions = project->maxDivergence;
+    } else {
+        prepareDataFit(ws, args, file, err);
+    }
+    options.seed = seedFromArgs(args);
     // Messages that do not end the fit ("Limits error", "Fitting is stopped by user") are
     // notes on standard error; the one that ends it makes the exit code 1.
     FitControl control(nullptr, nullptr, [&err](const std::string& text) { err << text << '\n'; });
     FitRecord record;
-    const FitOutcome outcome = FitDriver(ws, control, record, driverOptions).fitModel();
+    const FitOutcome outcome = FitDriver(ws, control, record, options).fitModel();
     if (outcome.end != FitEnd::Completed) return kExitFailure;
 
     if (args.has("--json")) printJson(out, ws, record);
     else printTable(out, ws, record);
-    if (auto file = args.value("-o")) writeFitted(*file, ws);
+    if (auto target = args.value("-o"))
+        writeTextFile(*target, project ? updatedProjectText(ws, *project, record) : fittedSpectrumText(ws.fitted, ws.measured));
     return kExitOk;
 }
 
-const bool registered = registerCommand({"fit", "fit an equivalent circuit to a measured spectrum", kHelp, runFit});
+const bool registered = registerCommand({"fit", "fit an equivalent circuit to a measured spectrum or a project", kHelp, runFit});
 
 }  // namespace
 }  // namespace quorv::cli

@@ -1,4 +1,3 @@
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +7,7 @@
 #include "command.h"
 #include "simulation/simulation.h"
 #include "files/data_writer.h"
+#include "files/text_file.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -30,7 +30,8 @@ const char* const kHelp =
     "  --rez FORMULA    ReZ formula of the user-defined element (default P1)\n"
     "  --imz FORMULA    -ImZ formula of the user-defined element (default 0)\n"
     "  --list           print the parameter rows and their default values\n"
-    "  -o FILE          write to FILE instead of standard output\n\n"
+    "  -o FILE          write to FILE instead of standard output (FILE is replaced\n"
+    "                   only once it is completely written)\n\n"
     "Example:\n"
     "  quorv simulate --circuit \"R*0-C-1-1*\" --values 1e-5,100 --from 0.1 --to 10000 --points 41\n";
 
@@ -83,14 +84,9 @@ int runSimulate(const std::vector<std::string>& argv, std::ostream& out, std::os
         err << kFormulaErrorMessage << '\n';
         return kExitFailure;
     }
-    if (auto file = args.value("-o")) {
-        std::ofstream stream(*file, std::ios::binary);
-        if (!stream) throw Error("Cannot write " + *file);
-        stream << *simulatedSpectrumText(outcome.spectrum);
-        if (!stream.flush()) throw Error("Cannot write " + *file);
-    } else {
-        out << *simulatedSpectrumText(outcome.spectrum);
-    }
+    const std::string text = *simulatedSpectrumText(outcome.spectrum);
+    if (auto file = args.value("-o")) writeTextFile(*file, text);
+    else out << text;
     return kExitOk;
 }
 

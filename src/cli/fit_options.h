@@ -23,4 +23,10 @@ std::optional<std::uint64_t> seedFromArgs(const Args& args);
 // Runs applyFitSetup, turning a setting that does not fit into a usage error.
 void applyFitSetupOrUsage(Workspace& ws, const FitSetup& setup);
 
+// The options given for the fit of a project, over the project's own settings and
+// table: each one given overrides (the table columns as typed into the table); the
+// circuit and the U-parameter count are the project's, so --circuit and --u-count
+// are usage errors.
+void applyProjectOverrides(Workspace& ws, const Args& args);
+
 }  // namespace quorv::cli

@@ -1,9 +1,11 @@
+#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "args.h"
 #include "command.h"
+#include "standard_streams.h"
 
 namespace quorv::cli {
 
@@ -31,19 +33,14 @@ void printOverview(std::ostream& out)
     out << "\nRun \"quorv COMMAND --help\" for the options of one command.\n";
 }
 
-}  // namespace
-}  // namespace quorv::cli
-
-int main(int argc, char** argv)
+int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    using namespace quorv::cli;
-    std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
-        printOverview(std::cerr);
+        printOverview(err);
         return kExitUsage;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        printOverview(std::cout);
+        printOverview(out);
         return kExitOk;
     }
     for (const Command& c : commands()) {
@@ -51,22 +48,46 @@ int main(int argc, char** argv)
         std::vector<std::string> rest(args.begin() + 1, args.end());
         for (const std::string& a : rest) {
             if (a == "--help" || a == "-h") {
-                std::cout << c.help;
+                out << c.help;
                 return kExitOk;
             }
         }
         try {
-            return c.run(rest, std::cout, std::cerr);
+            return c.run(rest, out, err);
         } catch (const UsageError& e) {
-            std::cerr << "quorv " << c.name << ": " << e.what() << "\nRun \"quorv " << c.name
-                      << " --help\" for usage.\n";
+            err << "quorv " << c.name << ": " << e.what() << "\nRun \"quorv " << c.name
+                << " --help\" for usage.\n";
             return kExitUsage;
         } catch (const std::exception& e) {
-            std::cerr << e.what() << '\n';
+            err << e.what() << '\n';
             return kExitFailure;
         }
     }
-    std::cerr << "quorv: unknown command \"" << args[0] << "\"\n";
-    printOverview(std::cerr);
+    err << "quorv: unknown command \"" << args[0] << "\"\n";
+    printOverview(err);
     return kExitUsage;
+}
+
+}  // namespace
+}  // namespace quorv::cli
+
+int main(int argc, char** argv)
+{
+    using namespace quorv::cli;
+    // Past a file-size limit a write then fails with its reason instead of ending
+    // the program silently, so that the failure can be reported.
+    std::signal(SIGXFSZ, SIG_IGN);
+    CheckedOutputBuffer outBuffer(1);
+    EscapingLineBuffer errBuffer(2);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+
+    int code = runCommand(std::vector<std::string>(argv + 1, argv + argc), out, err);
+    // Every command's output is checked here, once it is complete.
+    if (const int failure = outBuffer.finish()) {
+        err << standardOutputFailure(failure) << '\n';
+        code = kExitFailure;
+    }
+    err.flush();
+    return code;
 }

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <csignal>
 #include <memory>
+
+#include <sys/resource.h>
 
 #include "fitting/fit_statistics.h"
 #include "impedance_chart.h"
@@ -169,6 +173,30 @@ private slots:
         QCOMPARE(window->workspace().measured.size(), size_t(61));
         QVERIFY(enabled("fitAction"));
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
+    }
+
+    // A save that fails part-way (at a file-size limit here) shows the reason, keeps
+    // the old file and leaves nothing beside it.
+    void aFailedSaveKeepsTheOldFile()
+    {
+        loadExample("voigt_rc.txt");
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "spectrum.txt", "the old contents");
+        struct rlimit before {};
+        getrlimit(RLIMIT_FSIZE, &before);
+        struct rlimit limited = before;
+        limited.rlim_cur = 100;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+        triggerWithFile("saveSpectrumAction", file);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QCOMPARE(dialogs->errors, QStringList{"Cannot write \"" + file + "\": File too large"});
+        QFile kept(file);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the old contents"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"spectrum.txt"});
     }
 
     void remembersTheDataDirectory()

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace quorv::test {
 
 struct CliResult {
@@ -25,16 +27,24 @@ inline std::string shellQuote(const std::string& s)
     return q + "'";
 }
 
+// How the shell starts quorv, for the tests of failing writes.
+struct ShellSetup {
+    std::string before;        // shell commands run first, e.g. "ulimit -f 1"
+    std::string stdoutTarget;  // a file that standard output is redirected to ("" = the pipe)
+};
+
 // Runs the built quorv with the arguments and collects its exit code and output.
-inline CliResult runQuorv(const std::vector<std::string>& args)
+inline CliResult runQuorv(const std::vector<std::string>& args, const ShellSetup& shell = {})
 {
     // ctest runs test processes side by side: the name carries the process id.
     static int counter = 0;
     std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(getpid()) + "_" +
                           std::to_string(++counter) + ".txt";
-    std::string command = shellQuote(QUORV_CLI);
+    std::string command = shell.before.empty() ? "" : shell.before + "; ";
+    command += shellQuote(QUORV_CLI);
     for (const std::string& a : args) command += " " + shellQuote(a);
     command += " 2>" + shellQuote(errFile);
+    if (!shell.stdoutTarget.empty()) command += " >" + shellQuote(shell.stdoutTarget);
     CliResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -92,5 +102,7 @@ inline double field(const std::string& line, int column)
     for (int i = 0; i <= column; ++i) in >> item;
     return std::stod(item);
 }
+
+using TempFolderTest = testsupport::TempFolder;
 
 }  // namespace quorv::test

@@ -57,14 +57,17 @@ TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
 TEST(QuorvFit, JsonObjectHasTheDocumentedShape) {
     const CliResult r = runQuorv(fitArgs({"--json"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    const std::string number = "-?[0-9.]+(e[-+][0-9]+)?";
+    const std::string number = "-?[0-9.]+(?:e[-+][0-9]+)?";
     const std::string parameter = "\\{\"name\": \"[A-Za-z0-9]+\", \"value\": " + number + ", \"error\": \"[0-9.E#-]+\"\\}";
     const std::regex shape("\\{\"algorithm\": \"LevMarq\", \"weighting\": \"amplitude\", \"parameters\": \\[" + parameter +
-                           "(, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
+                           "(?:, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
                            ", \"imaginary\": " + number + ", \"real\": " + number + ", \"parametric\": " + number +
                            ", \"amplitude\": " + number +
-                           "\\}, \"iterations\": \"number of iterations =[0-9]+\", \"warning\": false\\}\n");
-    EXPECT_TRUE(std::regex_match(r.out, shape)) << r.out;
+                           "\\}, \"iterations\": ([0-9]+), \"iteration_report\": \"number of iterations =([0-9]+)\", "
+                           "\"warning\": false\\}\n");
+    std::smatch match;
+    ASSERT_TRUE(std::regex_match(r.out, match, shape)) << r.out;
+    EXPECT_EQ(match[1], match[2]);
     EXPECT_NE(r.out.find("{\"name\": \"R2\", \"value\": 1"), std::string::npos) << r.out;
 
     const CliResult parametric = runQuorv(fitArgs({"--json", "--weighting", "parametric", "--init", "1e-5,10,80"}));
@@ -113,7 +116,7 @@ TEST_P(QuorvFitFailure, PrintsTheMessageAndExits) {
 }
 
 const Failure kFailures[] = {
-    {"InitialValue", {"--init", "3e-5,3O,30"}, 1, "Invalid Initial Values"},
+    {"InitialValue", {"--init", "3e-5,3O,30"}, 1, "Invalid Initial Values: R1"},
     {"InitialCount", {"--init", "1,2"}, 2, "--init needs 3 values, got 2"},
     {"UnknownAlgorithm", {"--algorithm", "Gradient"}, 2, "unknown --algorithm Gradient"},
     {"Weighting", {"--weighting", "customized"}, 2, "--weighting must be"},
@@ -130,7 +133,7 @@ TEST(QuorvFit, AUCountBelowOneIsAMisfit) {
     EXPECT_EQ(r.err, "Parser error: number of parameters misfit in U[0]\n");
 }
 
-TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
+TEST(QuorvFit, TooFewPointsZeroFrequenciesAndUnreadableFilesFail) {
     const std::string file = ::testing::TempDir() + "quorv_four_points.txt";
     {
         std::ofstream out(file, std::ios::binary);
@@ -140,6 +143,15 @@ TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Number of data points must be > than number of parameters\n");
 
+    // A point of zero frequency is named, as the analyses name it.
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << "6\r\n10 1 1000\r\n11 2 100\r\n15 5 0\r\n20 3 1\r\n21 3 0.1\r\n22 3 0.01\r\n";
+    }
+    r = runQuorv({"fit", file, "--circuit", kVoigtCode});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Point 3 of the spectrum has a frequency of zero or below; the fit needs positive frequencies\n");
+
     r = runQuorv({"fit", sourcePath("README.md"), "--circuit", kVoigtCode});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("Invalid data file"), std::string::npos) << r.err;
@@ -148,7 +160,7 @@ TEST(QuorvFit, TooFewPointsAndUnreadableFilesFail) {
 TEST(QuorvFit, UnreadableLimitIsANoteAndTheFitGoesOn) {
     const CliResult r = runQuorv(fitArgs({"--lower", "0,0,low"}));
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_EQ(r.err, "Limits error\n");
+    EXPECT_EQ(r.err, "Limits error: R2 lower limit\n");
     EXPECT_NE(r.out.find("Statistics of the model:"), std::string::npos);
 }
 

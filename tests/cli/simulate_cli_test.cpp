@@ -69,7 +69,7 @@ const Failure kFailures[] = {
     {"FrequencyRange", {"--circuit", "R*0-C-1-1*", "--from", "10", "--to", "1"}, 1, "invalid Frequency range"},
     {"Points", {"--circuit", "R*0-C-1-1*", "--points", "0"}, 1, "Invalid numeric imput: Points!"},
     {"Value", {"--circuit", "R*0-C-1-1*", "--values", "1,5,x"}, 2, "--values needs 2 values"},
-    {"BadValue", {"--circuit", "R*0-C-1-1*", "--values", "1e-5,1;5"}, 1, "invalid fixed value"},
+    {"BadValue", {"--circuit", "R*0-C-1-1*", "--values", "1e-5,1;5"}, 1, "invalid fixed value: R1"},
     {"MalformedCode", {"--circuit", "R*0-C-x-1*"}, 1, "is not a valid integer value"},
     {"NoCircuit", {"--points", "3"}, 2, "--circuit is required"},
     {"UnknownOption", {"--circuit", "R*0-C-1-1*", "--colour", "red"}, 2, "unknown option --colour"},

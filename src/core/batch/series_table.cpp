@@ -35,8 +35,6 @@ std::string csvField(const std::string& text) {
     return quote ? "\"" + field + "\"" : field;
 }
 
-std::string jsonNumber(double v) { return std::isfinite(v) ? roundTripText(v) : "null"; }
-
 std::vector<std::string> lines(const std::string& text) {
     std::vector<std::string> out;
     std::istringstream in(text);

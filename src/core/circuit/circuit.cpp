@@ -5,6 +5,7 @@
 #include "circuit/circuit_expression.h"
 #include "support/error.h"
 #include "text/number_parse.h"
+#include "text/printable_text.h"
 #include "text/split.h"
 
 namespace quorv {
@@ -12,7 +13,7 @@ namespace {
 
 [[noreturn]] void conversionError(const std::string& text)
 {
-    throw Error("'" + text + "' is not a valid integer value");
+    throw Error("'" + printableText(text) + "' is not a valid integer value");
 }
 
 int readField(const std::string& text)

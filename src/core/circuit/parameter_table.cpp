@@ -31,6 +31,25 @@ void ParameterTable::setCell(int row, int column, std::string text)
 
 void ParameterTable::setColumnCount(int columns) { columns_ = columns; }
 
+std::string ParameterTable::parameterName(int row) const
+{
+    const std::string& label = cell(row, kParameterColumn);
+    const size_t start = label.find_first_not_of(' ');
+    return start == std::string::npos ? std::string() : label.substr(start);
+}
+
+std::string ParameterTable::valueMessage(std::string_view message, int row, std::string_view which) const
+{
+    std::string text(message);
+    text += ": ";
+    text += parameterName(row);
+    if (!which.empty()) {
+        text += ' ';
+        text += which;
+    }
+    return text;
+}
+
 void ParameterTable::rebuild(const ElementCounts& counts, size_t uCount)
 {
     parameters_ = quorv::parameterCount(counts, uCount);
@@ -148,7 +167,7 @@ LimitsReading ParameterTable::readLimits() const
         auto lower = upper ? parseReal(cells_[r][kLowerColumn]) : std::nullopt;
         if (upper) reading.upper[r - 1] = *upper;
         if (!upper || !lower) {
-            reading.error = "Limits error";
+            reading.error = valueMessage("Limits error", static_cast<int>(r), upper ? "lower limit" : "upper limit");
             return reading;
         }
         reading.lower[r - 1] = *lower;

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,8 @@
 namespace quorv {
 
 // Upper and lower limits read from the table, or the message of the first text
-// that is not a number ("Limits error"); the vectors keep what was read before it.
+// that is not a number, naming its cell ("Limits error: R2 upper limit"); the
+// vectors keep what was read before it.
 struct LimitsReading {
     std::vector<double> upper;
     std::vector<double> lower;
@@ -45,6 +47,13 @@ public:
 
     const std::string& cell(int row, int column) const;
     void setCell(int row, int column, std::string text);
+
+    // The name of a parameter row as column 0 shows it, without its indent ("R2").
+    std::string parameterName(int row) const;
+    // A message about a value of one row that names it, in the one form of every
+    // such message: "invalid fixed value: R2", or with the cell where a row has
+    // several, "Limits error: R2 upper limit".
+    std::string valueMessage(std::string_view message, int row, std::string_view which = {}) const;
 
     // Rebuilds the rows for the element counts with the catalogue defaults; every
     // fix flag is cleared and the saved limits are emptied.

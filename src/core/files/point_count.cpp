@@ -4,16 +4,18 @@
 
 #include "support/error.h"
 #include "text/number_parse.h"
+#include "text/printable_text.h"
 
 namespace quorv {
 namespace {
 
-// A line quoted in a message, cut short so that a huge line stays readable.
+// A line quoted in a message, cut short so that a huge line stays readable, with
+// bytes that are not printable text escaped.
 std::string quoted(std::string_view text)
 {
     constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
-    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+    if (text.size() <= kShown) return "\"" + printableText(text) + "\"";
+    return "\"" + printableText(text.substr(0, kShown)) + "...\"";
 }
 
 }  // namespace

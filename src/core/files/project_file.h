@@ -42,6 +42,17 @@ ProjectReadResult readProjectText(std::string_view text);
 // Reads the named file first; a file that cannot be opened raises quorv::Error.
 ProjectReadResult readProjectFile(const std::string& path);
 
+// Whether a text is a project file rather than a spectrum data file. A project has
+// no marker word, and its first items are a spectrum file (the point count and the
+// point lines); what follows them decides, read as "Open Project" reads them: the
+// fitted and the simulated count with their point lines, then the circuit code
+// line, "*" or a code that replays. A spectrum file ends after its points, so its
+// circuit code line would be empty, and anything else after the points is not
+// read as counts, point lines and a circuit code; the other data layouts do not
+// start with a count. A text that passes may still fail later in its settings or
+// its table: it is then an invalid project, not a spectrum file.
+bool isProjectText(std::string_view text);
+
 // Rows 1 ... R-1 of the parameter table of a circuit: one per parameter once the
 // circuit has two elements, else the table's one empty row. uCountText is the
 // U-parameter count as typed; a text that is not a positive integer counts as 1.

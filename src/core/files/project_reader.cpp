@@ -19,11 +19,17 @@ public:
 
     ProjectData read()
     {
-        readSpectra();
-        readCircuit();
+        readHead();
         readSettings();
         readTable();
         return std::move(data_);
+    }
+
+    // The items up to the circuit code, which tell a project from a spectrum file.
+    void readHead()
+    {
+        readSpectra();
+        readCircuit();
     }
 
 private:
@@ -176,5 +182,15 @@ ProjectReadResult readProjectText(std::string_view text)
 }
 
 ProjectReadResult readProjectFile(const std::string& path) { return readProjectText(readTextFile(path)); }
+
+bool isProjectText(std::string_view text)
+{
+    try {
+        ProjectReader(text).readHead();
+        return true;
+    } catch (const Error&) {
+        return false;
+    }
+}
 
 }  // namespace quorv

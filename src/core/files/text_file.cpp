@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "files/atomic_write.h"
 #include "support/error.h"
 
 namespace quorv {
@@ -18,22 +19,10 @@ namespace {
     throw Error(std::string("Cannot ") + action + " \"" + path + "\": " + reason);
 }
 
-void writeOrRaise(std::ofstream& out, const std::string& path, std::string_view text)
-{
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    if (!out) raiseFileError("write", path);
-}
+// The UTF-8 byte-order mark some programs put at the start of a text file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-}  // namespace
-
-bool fileExists(const std::string& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string readTextFile(const std::string& path)
+std::string readBytes(const std::string& path)
 {
     // A folder opens as a stream here and would read as an empty text.
     std::error_code ec;
@@ -50,20 +39,30 @@ std::string readTextFile(const std::string& path)
     return std::move(buffer).str();
 }
 
-void writeTextFile(const std::string& path, std::string_view text)
+}  // namespace
+
+bool fileExists(const std::string& path)
 {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) raiseFileError("create", path);
-    writeOrRaise(out, path, text);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
 }
+
+std::string readTextFile(const std::string& path)
+{
+    std::string text = readBytes(path);
+    // The mark is invisible; left in place it would be part of the first line or token.
+    if (text.starts_with(kByteOrderMark)) text.erase(0, kByteOrderMark.size());
+    return text;
+}
+
+void writeTextFile(const std::string& path, std::string_view text) { writeFileAtomically(path, text); }
 
 void appendToFile(const std::string& path, std::string_view text)
 {
-    errno = 0;
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) raiseFileError("open", path);
-    writeOrRaise(out, path, text);
+    // The whole file is written anew, so a failure leaves the old lines as they were.
+    std::string contents = fileExists(path) ? readBytes(path) : std::string();
+    contents.append(text);
+    writeFileAtomically(path, contents);
 }
 
 std::string folderOf(const std::string& path)

@@ -53,6 +53,13 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     return parsed;
 }
 
+// The first point whose frequency is zero or below: the circuit cannot be evaluated there.
+std::optional<std::size_t> nonPositiveFrequency(const MeasuredSpectrum& m) {
+    for (std::size_t j = 0; j < m.size(); ++j)
+        if (!(m.omega[j] > 0.0)) return j;
+    return std::nullopt;
+}
+
 // Points the weighting mode can use; the fit needs more than P + 1 of them.
 std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode) {
     std::size_t n = 0;
@@ -84,12 +91,9 @@ std::optional<std::string> startOutsideLimits(const ParameterTable& table, const
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t i = rows[k];
         const double v = i < typed.size() ? typed[i] : 0.0;
-        if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k])) {
-            const std::string& label = table.cell(static_cast<int>(i + 1), ParameterTable::kParameterColumn);
-            // The table pads its labels ("   R2"); the message names the parameter alone.
-            const std::size_t start = std::min(label.find_first_not_of(' '), label.size());
-            return "Initial value of " + label.substr(start) + " is outside its limits";
-        }
+        if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k]))
+            return "Initial value of " + table.parameterName(static_cast<int>(i + 1)) +
+                   " is outside its limits";
     }
     return std::nullopt;
 }
@@ -111,6 +115,11 @@ void writeColumn(ParameterTable& table, int column, const std::vector<std::strin
 }
 
 }  // namespace
+
+std::string nonPositiveFrequencyMessage(std::size_t point) {
+    return "Point " + std::to_string(point) +
+           " of the spectrum has a frequency of zero or below; the fit needs positive frequencies";
+}
 
 FitDriver::FitDriver(Workspace& ws, FitControl& control, FitRecord& record, FitDriverOptions options)
     : ws_(ws), control_(control), record_(record), options_(std::move(options)) {}
@@ -204,7 +213,11 @@ FitOutcome FitDriver::fitModel() {
     const std::size_t P = ws_.table.parameterCount();
     if (ws_.plan->parameterCount != P) throw Error("The parameter table does not match the circuit");
     const auto mode = static_cast<Weighting>(ws_.settings.weighting);
-    if (!(usablePoints(measured, mode) > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
+    if (const auto point = nonPositiveFrequency(measured))
+        return end(FitEnd::Message, nonPositiveFrequencyMessage(*point + 1));
+    const std::size_t usable = usablePoints(measured, mode);
+    if (usable == 0) return end(FitEnd::Message, kNoUsablePointsMessage);
+    if (!(usable > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
 
     // A text without a runner reads the initial values and leaves them as the result.
     const std::string algorithm = ws_.settings.algorithm;
@@ -221,7 +234,8 @@ FitOutcome FitDriver::fitModel() {
 
     // Initial values (ignored by an algorithm that starts from random points).
     InitialValues initial = readInitialValues(ws_.table);
-    if (readsInitialValues && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
+    if (readsInitialValues && initial.badRow)
+        return end(FitEnd::Message, ws_.table.valueMessage(kInitialValuesMessage, *initial.badRow));
     std::vector<double> x(P, 0.0);
     std::copy(initial.values.begin(), initial.values.end(), x.begin());
     record_.previousValues = previousValues(ws_.table);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ inline constexpr const char* kLimitsErrorMessage = "Limits error";
 inline constexpr const char* kTooFewPointsMessage =
     "Number of data points must be > than number of parameters";
 inline constexpr const char* kInitialValuesMessage = "Invalid Initial Values";
+// Instead of kTooFewPointsMessage when the weighting mode can use no point at all.
+inline constexpr const char* kNoUsablePointsMessage =
+    "The weighting excludes every data point: each has a zero value that it divides by";
+// "Point K of the spectrum has a frequency of zero or below; ..." for the first such point.
+std::string nonPositiveFrequencyMessage(std::size_t point);
 
 // What the last fit leaves for later commands: the results line, the project file, the
 // statistics box, "Restore Previous Parameter Values".

@@ -7,13 +7,14 @@
 namespace quorv {
 namespace {
 
-// Writes one column; the list must have one item per parameter row.
+// Writes one column; the list must have one item per parameter row. As typed into the
+// table: a fixed row's limits follow its initial value.
 void applyColumn(Workspace& ws, const std::vector<std::string>& items, const std::string& option, int column) {
     if (items.empty()) return;
     if (items.size() != ws.table.parameterCount())
         throw FitSetupError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
                             std::to_string(items.size()));
-    for (size_t i = 0; i < items.size(); ++i) ws.table.setCell(static_cast<int>(i + 1), column, items[i]);
+    for (size_t i = 0; i < items.size(); ++i) ws.table.editCell(static_cast<int>(i + 1), column, items[i]);
 }
 
 void applyFixes(Workspace& ws, const std::vector<std::string>& rows) {
@@ -71,6 +72,10 @@ void applyFitSetup(Workspace& ws, const FitSetup& setup) {
     // The rebuild falls back to one parameter for a bad count; the fit itself
     // checks the count as typed.
     ws.settings.uCount = setup.uCount;
+    applyTableColumns(ws, setup);
+}
+
+void applyTableColumns(Workspace& ws, const FitSetup& setup) {
     applyColumn(ws, setup.upper, "--upper", ParameterTable::kUpperColumn);
     applyColumn(ws, setup.lower, "--lower", ParameterTable::kLowerColumn);
     applyColumn(ws, setup.initial, "--init", ParameterTable::kResultColumn);

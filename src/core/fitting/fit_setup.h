@@ -48,4 +48,9 @@ std::string algorithmNames();
 // Error for a circuit of fewer than two elements.
 void applyFitSetup(Workspace& ws, const FitSetup& setup);
 
+// Only the table columns of setup (upper and lower limits, initial values, fixed rows),
+// written into the fitting table as it stands, for instance a project's; an empty list
+// changes nothing. Raises FitSetupError for a list that does not fit.
+void applyTableColumns(Workspace& ws, const FitSetup& setup);
+
 }  // namespace quorv

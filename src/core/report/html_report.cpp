@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <system_error>
 
+#include "files/atomic_write.h"
 #include "fitting/weighting.h"
 #include "report/jpeg_writer.h"
 #include "support/error.h"
@@ -123,26 +123,14 @@ void writeParameterSection(ReportText& out, const ParameterTable& table)
     out.line("</table>");
 }
 
-// Writes the bytes to a temporary file beside the target and renames it over the
-// target, so a failed write never leaves a partial file in the target's place.
+// Through the one writer that replaces a file only once it is complete; its message
+// gives the system's reason.
 void replaceFile(const std::string& path, std::string_view bytes)
 {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            throw Error(std::string(kReportFailedMessage) + ": cannot write \"" + path + "\"");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        throw Error(std::string(kReportFailedMessage) + ": cannot replace \"" + path + "\"");
+    try {
+        writeFileAtomically(path, bytes);
+    } catch (const Error& e) {
+        throw Error(std::string(kReportFailedMessage) + ": " + e.what());
     }
 }
 

@@ -51,7 +51,7 @@ SimulationOutcome simulate(const Workspace& ws)
     if (ws.circuit.hasUserElement()) outcome.preprocessedFormulas = {reFormula, negImFormula};
     outcome.spectrum.freq = logFrequencyGrid(*fmin, *fmax, static_cast<size_t>(*points));
     if (values.badRow) {
-        outcome.message = "invalid fixed value";
+        outcome.message = ws.table.valueMessage("invalid fixed value", *values.badRow);
         return outcome;
     }
 

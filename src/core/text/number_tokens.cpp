@@ -4,6 +4,7 @@
 
 #include "support/error.h"
 #include "text/number_parse.h"
+#include "text/printable_text.h"
 
 namespace quorv {
 namespace {
@@ -63,7 +64,7 @@ double NumberTokenReader::readReal()
     if (token.empty()) return 0.0;
     auto value = parseReal(token);
     if (!value)
-        throw Error("line " + std::to_string(line_) + ": \"" + std::string(token) + "\" is not a number");
+        throw Error("line " + std::to_string(line_) + ": \"" + printableText(token) + "\" is not a number");
     return *value;
 }
 
@@ -72,7 +73,7 @@ long long NumberTokenReader::readInteger()
     std::string_view token = nextToken();
     if (token.empty()) return 0;
     if (!looksInteger(token) || token.size() > 18)
-        throw Error("line " + std::to_string(line_) + ": \"" + std::string(token) + "\" is not an integer");
+        throw Error("line " + std::to_string(line_) + ": \"" + printableText(token) + "\" is not an integer");
     return std::stoll(std::string(token));
 }
 

@@ -78,8 +78,10 @@ TEST(ParameterTable, ReadLimitsStopsAtTheFirstBadText)
     t.setCell(2, 2, "0x");
     LimitsReading bad = t.readLimits();
     ASSERT_TRUE(bad.error);
-    EXPECT_EQ(*bad.error, "Limits error");
+    EXPECT_EQ(*bad.error, "Limits error: R1 lower limit");
     EXPECT_DOUBLE_EQ(bad.upper[0], 0.0005);
+    t.setCell(1, 1, "");
+    EXPECT_EQ(*t.readLimits().error, "Limits error: C1 upper limit");
 }
 
 TEST(ParameterTable, ModeRoundTripRestoresInitialValuesNotSimulationEdits)

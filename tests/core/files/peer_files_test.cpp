@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "files/data_reader.h"
@@ -17,6 +18,18 @@ std::string peerPath(const std::string& name)
     return std::string(QUORV_PEERS_DIR) + "/" + name;
 }
 
+// The peer files live beside the checkout, not in it: a clone on its own skips
+// these tests, while a file missing from a present folder fails.
+class PeerFolder : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::is_directory(QUORV_PEERS_DIR))
+            GTEST_SKIP() << "the peer data folder " << QUORV_PEERS_DIR
+                         << " is absent (it is shared beside the checkout as ../shared/data/peers)";
+    }
+};
+
 // Spectra written by real instruments and other programs, from the shared peer data.
 // Expected values are copied from the files' first and last rows.
 struct PeerCase {
@@ -30,7 +43,7 @@ struct PeerCase {
 
 void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.file; }
 
-class PeerFile : public testing::TestWithParam<PeerCase> {};
+class PeerFile : public PeerFolder, public testing::WithParamInterface<PeerCase> {};
 
 TEST_P(PeerFile, LoadsAsItsLayoutSays)
 {
@@ -71,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Peers, PeerFile, testing::ValuesIn(kPeerCases), [](cons
     return name;
 });
 
-TEST(PeerFiles, TruncatedZplotLoadsTheRowsItHoldsAndSaysSo)
+using PeerFiles = PeerFolder;
+
+TEST_F(PeerFiles, TruncatedZplotLoadsTheRowsItHoldsAndSaysSo)
 {
     DataReadResult r = readDataFile(peerPath("impedancepy_exampleDataZPlot.z"));
     ASSERT_TRUE(r.ok) << r.failure;
@@ -83,7 +98,7 @@ TEST(PeerFiles, TruncatedZplotLoadsTheRowsItHoldsAndSaysSo)
 }
 
 // The same synthetic spectrum in two layouts reads to the same numbers.
-TEST(PeerFiles, Version8AndHeadedColumnsAgree)
+TEST_F(PeerFiles, Version8AndHeadedColumnsAgree)
 {
     DataReadResult dfr = readDfrFile(peerPath("pyimpspec_data.dfr"));
     DataReadResult columns = readDataFile(peerPath("pyimpspec_data-space.csv"));

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/data_reader.h"
+#include "files/data_writer.h"
 #include "files/project_file.h"
 #include "files/project_workspace.h"
 #include "support/constants.h"
@@ -292,10 +293,12 @@ TEST(ProjectFile, AFileThatEndsEarlyReadsZerosAndEmptyTexts)
     EXPECT_FALSE(r.data.table.has_value());
 }
 
-// Files that are "Invalid data file".
+// Files that are "Invalid data file". Those whose first items, up to the circuit
+// code, read as a project's are recognised as (broken) projects.
 struct BadProjectCase {
     const char* name;
     std::string text;
+    bool recognised;
 };
 
 void PrintTo(const BadProjectCase& c, std::ostream* os) { *os << c.name; }
@@ -303,20 +306,23 @@ void PrintTo(const BadProjectCase& c, std::ostream* os) { *os << c.name; }
 const std::string kTail = "LevMarq\n\n\n\n\n\n\n\n3\n100\n10000\n300\n0.001\n100000\n101\n";
 
 const BadProjectCase kBadProjects[] = {
-    {"EmptyFile", ""},
-    {"EmptyCircuitLine", "0\n0\n0\n\n"},
-    {"CountNotAnInteger", "1.5\n"},
-    {"NegativeCount", "0\n-2\n"},
-    {"CountBeyondTheFile", "0\n0\n999999999\n"},
-    {"PointNotANumber", "1\n1 2 x\n"},
-    {"MalformedCircuitCode", "0\n0\n0\nR*0-C*\n"},
-    {"CircuitLineOfPlainWords", "0\n0\n0\nsome plain words\n" + kTail + "1\nP1\n0\n2\n2\nempty\n"},
-    {"WordsThatStartWithALetter", "0\n0\n0\nResistor and capacitor\n"},
-    {"TextAfterTheLastRecord", "0\n0\n0\nR*0-C-1-1*and more\n"},
-    {"CircuitCodeWithoutAKnownFirstLetter", "0\n0\n0\nX*\n"},
-    {"ColumnCountFour", "0\n0\n0\nR*0-C-1-1*\n" + kTail + "1\nP1\n0\n2\n2\nfull\n4\n"},
-    {"HugeUserParameterCount", "0\n0\n0\nR*0-U-1-1*\n" + kTail + "2000000000\nP1\n0\n2\n2\nempty\n"},
-    {"SpectrumFile", "2\n1 2 3\n4 5 6\n"},
+    {"EmptyFile", "", false},
+    {"EmptyCircuitLine", "0\n0\n0\n\n", false},
+    {"CountNotAnInteger", "1.5\n", false},
+    {"NegativeCount", "0\n-2\n", false},
+    {"CountBeyondTheFile", "0\n0\n999999999\n", false},
+    {"PointNotANumber", "1\n1 2 x\n", false},
+    {"MalformedCircuitCode", "0\n0\n0\nR*0-C*\n", false},
+    {"CircuitLineOfPlainWords", "0\n0\n0\nsome plain words\n" + kTail + "1\nP1\n0\n2\n2\nempty\n", false},
+    {"WordsThatStartWithALetter", "0\n0\n0\nResistor and capacitor\n", false},
+    {"TextAfterTheLastRecord", "0\n0\n0\nR*0-C-1-1*and more\n", false},
+    {"CircuitCodeWithoutAKnownFirstLetter", "0\n0\n0\nX*\n", false},
+    {"ColumnCountFour", "0\n0\n0\nR*0-C-1-1*\n" + kTail + "1\nP1\n0\n2\n2\nfull\n4\n", true},
+    {"HugeUserParameterCount", "0\n0\n0\nR*0-U-1-1*\n" + kTail + "2000000000\nP1\n0\n2\n2\nempty\n", true},
+    {"SpectrumFile", "2\n1 2 3\n4 5 6\n", false},
+    {"SpectrumFileWithBlankLines", "2\r\n1 2 3\r\n4 5 6\r\n\r\n\r\n", false},
+    {"SpectrumFileWithANote", "2\n1 2 3\n4 5 6\nmeasured on Monday\n", false},
+    {"HeadedColumns", "f Z' Z''\n1000 100 -50\n", false},
 };
 
 class RejectsProject : public testing::TestWithParam<BadProjectCase> {};
@@ -326,6 +332,21 @@ TEST_P(RejectsProject, WithAReason)
     ProjectReadResult r = readProjectText(GetParam().text);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.failure.find("line "), std::string::npos) << r.failure;
+    EXPECT_EQ(isProjectText(GetParam().text), GetParam().recognised);
+}
+
+TEST(ProjectFile, WrittenProjectsAreRecognised)
+{
+    ProjectData d;
+    EXPECT_TRUE(isProjectText(writeProjectText(d)));
+    d.measured = spectrumOf(5);
+    d.fitted = fittedOf(3);
+    d.fittedOmega = d.measured.omega;
+    d.fragment = FragmentBounds{2, 4};
+    d.circuitCode = "R*0-C-1-1*";
+    EXPECT_TRUE(isProjectText(writeProjectText(d)));
+    // Its first items alone are a spectrum file, which is no project.
+    EXPECT_FALSE(isProjectText(measuredSpectrumText(d.measured)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RejectsProject, testing::ValuesIn(kBadProjects),

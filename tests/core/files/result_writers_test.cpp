@@ -8,6 +8,7 @@
 #include "files/result_writers.h"
 #include "files/text_file.h"
 #include "support/error.h"
+#include "temp_folder.h"
 
 namespace quorv {
 namespace {
@@ -84,23 +85,7 @@ TEST(ResultsLine, TakesTheStatisticOfTheLastFitsWeighting)
     }
 }
 
-class TempDir : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("qv_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir_);
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::filesystem::path dir_;
-};
-
-using ResultsFile = TempDir;
+using ResultsFile = testsupport::TempFolder;
 
 TEST_F(ResultsFile, StartsANewFileAndAddsToAnExistingOne)
 {

@@ -133,8 +133,21 @@ INSTANTIATE_TEST_SUITE_P(
                     "Invalid number of U-element parameters", false},
         MessageCase{"NEqualsPPlusOne", [](Workspace& w) { w.measured.resize(4); },
                     "Number of data points must be > than number of parameters", false},
-        MessageCase{"InitialValue", [](Workspace& w) { w.table.setCell(2, 3, "1,5"); }, "Invalid Initial Values",
-                    true}),
+        // Parametric weighting divides by Z' and -Z'': points with a zero part are left out.
+        MessageCase{"WeightingExcludesEveryPoint",
+                    [](Workspace& w) {
+                        w.settings.weighting = 3;
+                        for (double& x : w.measured.negIm) x = 0.0;
+                    },
+                    "The weighting excludes every data point: each has a zero value that it divides by", false},
+        MessageCase{"ZeroFrequency", [](Workspace& w) { w.measured.omega[6] = 0.0; },
+                    "Point 7 of the spectrum has a frequency of zero or below; the fit needs positive frequencies",
+                    false},
+        MessageCase{"NegativeFrequency", [](Workspace& w) { w.measured.omega[0] = -1.0; },
+                    "Point 1 of the spectrum has a frequency of zero or below; the fit needs positive frequencies",
+                    false},
+        MessageCase{"InitialValue", [](Workspace& w) { w.table.setCell(2, 3, "1,5"); },
+                    "Invalid Initial Values: R1", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FitDriverTest, HiddenSettingsAreCheckedAfterTheIterationLimit) {
@@ -156,7 +169,7 @@ TEST_F(FitDriverTest, UnreadableLimitIsReportedAndTheFitGoesOn) {
     const FitOutcome outcome = fit();
     EXPECT_EQ(outcome.end, FitEnd::Completed);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Limits error");
+    EXPECT_EQ(messages[0], "Limits error: R2 lower limit");
 }
 
 // A fixed negative value stays where it is and its error is "###"; Restore Previous

@@ -68,7 +68,7 @@ const InputCase kInputCases[] = {
     {"FromNotPositive", "5", "0", "x", "x", "x", "invalid Frequency range"},
     {"ToBelowFrom", "5", "10", "1", "x", "x", "invalid Frequency range"},
     {"UCountNotInteger", "5", "1", "10", "one", "x", "Invalid number of U-element parameters"},
-    {"CommaInValue", "5", "1", "10", "1", "1,5", "invalid fixed value"},
+    {"CommaInValue", "5", "1", "10", "1", "1,5", "invalid fixed value: C1"},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SimulationInputs, testing::ValuesIn(kInputCases),
                          [](const auto& info) { return std::string(info.param.name); });
