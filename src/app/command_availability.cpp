@@ -113,7 +113,8 @@ void CommandAvailability::programStart()
          "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
          "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
          "restoreTool", "pointWeightTool", "suggestCircuitAction", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
-         "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit"},
+         "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit",
+         "fitDetailsAction", "fitDetailsButton", "fitSeriesAction", "drtAction"},
         false);
 }
 
@@ -129,9 +130,9 @@ void CommandAvailability::userElementPlaced()
 
 void CommandAvailability::circuitReady(const AvailabilityContext& c)
 {
-    set({"fitAction", "fitTool", "simulationModeButton"}, true);
+    set({"fitAction", "fitTool", "simulationModeButton", "fitSeriesAction"}, true);
     if (c.simulationChecked) {
-        set({"fitAction", "fitTool", "restoreTool"}, false);
+        set({"fitAction", "fitTool", "restoreTool", "fitSeriesAction"}, false);
         set({"simulateAction", "simulateTool"}, true);
     }
     if (c.measuredPoints && !c.fragmentMode) set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
@@ -142,7 +143,7 @@ void CommandAvailability::clearModel()
     set({"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool", "addResultsTool",
          "simulateTool", "restoreTool", "simulationModeButton", "addResultsAction", "showResidualsAction",
          "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "reFormulaEdit",
-         "negImFormulaEdit", "userParameterCountBox"},
+         "negImFormulaEdit", "userParameterCountBox", "fitDetailsAction", "fitDetailsButton", "fitSeriesAction"},
         false);
     set({"placeUserDefinedAction", "changeToUserDefinedAction"}, true);
 }
@@ -151,7 +152,7 @@ void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
          "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu",
-         "suggestCircuitAction"},
+         "suggestCircuitAction", "drtAction"},
         true);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
@@ -174,7 +175,7 @@ void CommandAvailability::measuredCleared()
 {
     set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
          "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
-         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction"},
+         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction", "drtAction"},
         false);
 }
 
@@ -208,7 +209,7 @@ void CommandAvailability::toSimulation(const AvailabilityContext& c, bool tableH
     if (!c.fittedPoints) set({"addResultsTool", "addResultsAction"}, false);
     if (tableHasTwoParameters) set({"simulateAction", "simulateTool"}, true);
     set({"fitTool", "restoreTool", "fitAction", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
+         "customizedButton", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "fitSeriesAction"},
         false);
 }
 
@@ -216,6 +217,7 @@ void CommandAvailability::toFitting(const AvailabilityContext& c)
 {
     set({"simulateAction", "simulateTool"}, false);
     set({"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"}, true);
+    if (c.circuitCodeLongerThanTwo) set({"fitSeriesAction"}, true);
     if (!c.measuredPoints && !c.simulatedPoints) set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, false);
 }
 
@@ -234,7 +236,7 @@ void CommandAvailability::fittingState(bool on, const AvailabilityContext& c)
 void CommandAvailability::fitFinished(const AvailabilityContext& c)
 {
     fittingState(false, c);
-    set({"showResidualsAction", "addResultsTool", "addResultsAction"}, true);
+    set({"showResidualsAction", "addResultsTool", "addResultsAction", "fitDetailsAction", "fitDetailsButton"}, true);
 }
 
 void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }

@@ -126,12 +126,15 @@ void MainWindow::createActions()
     action("clearModelAction", "Clear Model", &MainWindow::clearModel);
     action("libraryAction", "Library of Models", &MainWindow::openModelLibrary);
     action("suggestCircuitAction", "Suggest EEC", &MainWindow::suggestCircuit);
+    action("fitDetailsAction", "Fit Details...", &MainWindow::showFitDetails);
+    action("fitSeriesAction", "Fit Series...", &MainWindow::openFitSeries);
 
     action("linearKkCheckAction", "Linear KK Check");
     action("logKkCheckAction", "Log-KK Check");
     action("lomAnalysisAction", "LOM Analysis");
     action("showResidualsAction", "Show Residuals");
     action("fragmentaryAnalysisAction", "Fragmentary Analysis");
+    action("drtAction", "DRT...", &MainWindow::openDrtWindow);
 
     action("nyquistPlotAction", "-ImZ  vs  ReZ", &MainWindow::showNyquistPlot);
     action("modulusPlotAction", "| Z |  vs  Freq", &MainWindow::showModulusPlot);
@@ -189,9 +192,11 @@ void MainWindow::createMenus()
           "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
     menu("editMenu", "Edit",
          {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
-    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction", "suggestCircuitAction"});
+    menu("modelMenu", "Model",
+         {"fitAction", "simulateAction", "-", "fitDetailsAction", "fitSeriesAction", "-", "clearModelAction", "-", "libraryAction",
+          "suggestCircuitAction"});
     menu("analysisMenu", "Analysis",
-         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
+         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "drtAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
     QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
     QMenu* other = graph->addMenu("Other...");
     other->menuAction()->setObjectName("otherPlotsMenu");
@@ -477,6 +482,11 @@ QWidget* MainWindow::createRightPanel()
     progress_->setRange(0, 100);
     fitBox->addWidget(stopButton_);
     fitBox->addWidget(progress_);
+    auto* detailsButton = new QPushButton("Fit Details...", panel);
+    detailsButton->setObjectName("fitDetailsButton");
+    connect(detailsButton, &QPushButton::clicked, this, [this] { runCommand([this] { showFitDetails(); }); });
+    availability_.add(detailsButton);
+    fitBox->addWidget(detailsButton);
     fitBox->addStretch();
     bottom->addLayout(fitBox);
     layout->addLayout(bottom);

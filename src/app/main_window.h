@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "analyses/drt.h"
 #include "analyses/representations.h"
 #include "circuit/circuit.h"
 #include "command_availability.h"
@@ -33,9 +34,12 @@ namespace quorv::app {
 
 class BoardWidget;
 class CircuitSuggestionWindow;
+class DrtWindow;
+class FitDetailsDialog;
 class ImpedanceChart;
 class ModelLibraryWindow;
 class ReportDialog;
+class SeriesDialog;
 class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
@@ -105,6 +109,14 @@ public slots:
     void openOnlineHelp();
     void openHomePage();
     void showAbout();
+    // The windows over the last fit, a series of files and the DRT (main_window_tools.cpp).
+    void showFitDetails();
+    void openFitSeries();
+    void openDrtWindow();
+    // A spectrum of a fitted series, with its values in "Result/In.Val.".
+    void loadSeriesResult(const QString& path, const QList<double>& values);
+    // The peaks of a DRT as start values of a series-of-RC/CPE circuit.
+    void usePeaksAsStartValues(const quorv::DrtResult& result);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -154,6 +166,10 @@ private:
     void setAlgorithmText(const QString& text);
     char decimalSeparator() const;
     void showFileName(const QString& text);
+    // Loads a data file as "Open Data File" does once its name is chosen.
+    bool loadDataFile(const QString& path);
+    // An open "Fit details" dialog follows each new fit.
+    void refreshFitDetails();
     void setWeightEditing(bool on);
     void showWeightMarkers();
     // Clears the board and builds the circuit of a code on it, as the user's clicks would.
@@ -223,6 +239,9 @@ private:
     CircuitSuggestionWindow* suggestion_ = nullptr;
     // The last file chosen in "Open Data File", for the report's title.
     QString lastDataFile_;
+    FitDetailsDialog* fitDetails_ = nullptr;
+    SeriesDialog* seriesDialog_ = nullptr;
+    DrtWindow* drtWindow_ = nullptr;
 };
 
 }  // namespace quorv::app

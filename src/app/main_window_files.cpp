@@ -47,17 +47,25 @@ void MainWindow::openDataFile()
 {
     const QString path = dialogs_->openFile(this, "Open Data File", rememberedDirectory(), {});
     if (path.isEmpty()) return;
+    loadDataFile(path);
+}
+
+bool MainWindow::loadDataFile(const QString& path)
+{
     DataReadResult result = readDataFile(path.toStdString());
     if (!result.ok) {
         // The workspace keeps the spectrum it had: nothing of the bad file is used.
         showMessage(kInvalidDataFile);
-        return;
+        return false;
     }
     replaceMeasuredSpectrum(ws_, std::move(result.spectrum));
     lastDataFile_ = path;
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
+    // A file shorter than it announced loads what it holds; the user is told so.
+    if (!result.note.empty()) showMessage(QString::fromStdString(result.note));
+    return true;
 }
 
 void MainWindow::showFileName(const QString& text) { pointInfo_->setText(text); }
@@ -81,6 +89,7 @@ void MainWindow::loadCommandLineFile(const QStringList& arguments)
     rememberDirectoryOf(QString::fromStdString(step.path));
     showFileName(QFileInfo(QString::fromStdString(step.path)).fileName());
     finishDataLoad(true);
+    if (!result.note.empty()) showMessage(QString::fromStdString(result.note));
 }
 
 void MainWindow::openProject()

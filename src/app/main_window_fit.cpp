@@ -123,6 +123,7 @@ void MainWindow::fitModel()
     availability_.fitFinished(context());
     ws_.residualsStale = false;
     showStatisticsBox();
+    refreshFitDetails();
     setDeviationWarning(fitRecord_.warning);
     redraw(Representation::Nyquist);
     settingsPages_->setCurrentIndex(0);

@@ -69,6 +69,18 @@ protected:
         window->placeElement(kind);
     }
 
+    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
+    // near its fit. Rows: C1, R1, R2.
+    void buildVoigtWithStartValues()
+    {
+        addElement(ElementKind::R);
+        addElement(ElementKind::C, 0);
+        addElement(ElementKind::R, 1, true);
+        window->workspace().table.setCell(1, ParameterTable::kResultColumn, "3e-5");
+        window->workspace().table.setCell(2, ParameterTable::kResultColumn, "30");
+        window->workspace().table.setCell(3, ParameterTable::kResultColumn, "300");
+    }
+
     // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
     void buildRandlesByClicks()
     {
