@@ -1,6 +1,7 @@
 #include "analysis/drt_window.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -213,7 +214,13 @@ void DrtWindow::exportPng()
 {
     const QString path = dialogs_.saveFile(this, "Export PNG", QDir::homePath() + "/drt.png", "PNG image (*.png)", "png");
     if (path.isEmpty()) return;
-    if (!gammaPlot_->savePng(path)) dialogs_.message(this, "Cannot write " + path);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    // Encoded first, then written as one file by the core's writer.
+    const QString failure = gammaPlot_->toPixmap().save(&buffer, "PNG") ? saveTextFile(path, png.toStdString())
+                                                                        : "Cannot write " + path;
+    if (!failure.isEmpty()) dialogs_.message(this, failure);
 }
 
 }  // namespace quorv::app

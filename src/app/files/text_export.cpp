@@ -1,15 +1,17 @@
 #include "files/text_export.h"
 
-#include <QSaveFile>
+#include "files/text_file.h"
+#include "support/error.h"
 
 namespace quorv::app {
 
 QString saveTextFile(const QString& path, const std::string& text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit())
-        return "Cannot write " + path + ": " + file.errorString();
+    try {
+        writeTextFile(path.toStdString(), text);
+    } catch (const Error& e) {
+        return QString::fromStdString(e.what());
+    }
     return {};
 }
 
