@@ -81,8 +81,10 @@ void CommandAvailability::clearModel()
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu"},
+         "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction", "otherPlotsMenu"},
         true);
+    // The log-KK test describes the whole spectrum, never a fragment of it.
+    set({"logKkCheckAction"}, !c.fragmentMode);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
     if (!c.fragmentMode) set({"deletePointTool", "pointCoordinatesTool", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction"}, true);
@@ -168,5 +170,24 @@ void CommandAvailability::fitFinished(const AvailabilityContext& c)
 }
 
 void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }
+
+void CommandAvailability::fragmentStarted()
+{
+    set({"logKkCheckAction", "fragmentaryAnalysisAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool",
+         "pointWeightTool", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction",
+         "normaliseByZmaxAction", "multiplyByConstantAction"},
+        false);
+}
+
+void CommandAvailability::fragmentMoved() { set({"showResidualsAction"}, false); }
+
+void CommandAvailability::fragmentEnded(const AvailabilityContext& c)
+{
+    set({"showResidualsAction"}, false);
+    set({"fragmentaryAnalysisAction", "fragmentaryAnalysisTool"}, c.measuredPoints && !c.plotMaximised);
+    if (c.measuredPoints) measuredDrawn(c);
+    if (c.simulatedPoints) simulatedDrawn(c);
+    set({"pointWeightTool"}, c.measuredPoints && c.customizedWeighting);
+}
 
 }  // namespace quorv::app

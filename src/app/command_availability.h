@@ -56,6 +56,11 @@ public:
     void fittingState(bool on, const AvailabilityContext& c);
     void fitFinished(const AvailabilityContext& c);
     void restoreUsed();
+    // Fragmentary analysis: its start, a moved bound (the residuals of the last fit
+    // no longer describe the working spectrum) and its end.
+    void fragmentStarted();
+    void fragmentMoved();
+    void fragmentEnded(const AvailabilityContext& c);
 
     void set(std::initializer_list<const char*> names, bool enabled);
 

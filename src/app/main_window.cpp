@@ -64,6 +64,7 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     splitter->setSizes({470, 800});
     setCentralWidget(splitter);
     createPopupMenus();
+    createAnalysisWindows();
     pointInfo_ = new QLabel(this);
     statusBar()->addWidget(pointInfo_, 1);
     registerCommands();
@@ -188,11 +189,7 @@ void MainWindow::createMenus()
     availability_.add(other->menuAction());
     const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"}, {"reVsFrequencyAction", "ReZ  vs  Freq"},
                                    {"negImAdmittanceAction", "-ImY  vs  Freq"}, {"reAdmittanceAction", "ReY  vs  Freq"}};
-    for (auto& item : otherItems) {
-        QAction* a = action(item[0], item[1]);
-        other->addAction(a);
-        availability_.markUnavailable(item[0]);
-    }
+    for (auto& item : otherItems) other->addAction(action(item[0], item[1]));
     graph->addSeparator();
     for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
@@ -405,6 +402,7 @@ QWidget* MainWindow::createRightPanel()
     chart_ = new ImpedanceChart(panel);
     chart_->setMinimumSize(420, 300);
     layout->addWidget(chart_, 1);
+    layout->addWidget(createFragmentBar(panel));
 
     auto* warning = new QHBoxLayout;
     warningCaption_ = new QLabel("Warning:", panel);
@@ -495,10 +493,7 @@ void MainWindow::registerCommands()
              imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
-    for (const char* name : {"importAction", "createReportAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
-                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "libraryAction", "linearKkCheckAction",
-                             "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
-                             "aboutAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool", "libraryTool"})
+    for (const char* name : {"importAction", "createReportAction", "libraryAction", "aboutAction", "libraryTool"})
         availability_.markUnavailable(name);
 }
 

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 
+#include "analyses/fragment.h"
+#include "analyses/impedance_arithmetic.h"
 #include "analyses/representations.h"
 #include "circuit/circuit.h"
 #include "command_availability.h"
@@ -23,6 +25,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QScrollBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -31,6 +34,13 @@ namespace quorv::app {
 
 class BoardWidget;
 class ImpedanceChart;
+class LinearKkWindow;
+class LogKkWindow;
+class LomWindow;
+class MultiplyDialog;
+class OtherPlotsWindow;
+class ResidualsWindow;
+class SubtractElementDialog;
 class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
@@ -48,6 +58,7 @@ public:
     const FitRecord& fitRecord() const { return fitRecord_; }
     CommandAvailability& availability() { return availability_; }
     ImpedanceChart* chart() const { return chart_; }
+    const FragmentSelection& fragment() const { return fragment_; }
     // Runs the command-line load of the first argument (at the end of start-up).
     void loadCommandLineFile(const QStringList& arguments);
 
@@ -90,6 +101,24 @@ public slots:
     void applyPointWeight();
     void weightingChosen();
     void pointClicked(int series, int index);
+    // Analyses and spectrum arithmetic (main_window_analysis.cpp).
+    void linearKkCheck();
+    void logKkCheck();
+    void lomAnalysis();
+    void showResiduals();
+    void showOtherPlot(OtherPlot plot);
+    void multiplyByConstant();
+    void normaliseByZmax();
+    void subtractElement();
+    void subtractCircuitSeries();
+    void subtractCircuitParallel();
+    // Fragmentary analysis and point editing (main_window_fragment.cpp).
+    void startFragmentaryAnalysis();
+    void endFragmentaryAnalysis();
+    void moveLowerBound(int position);
+    void moveUpperBound(int position);
+    void togglePointDeletion();
+    void togglePointCoordinates();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -143,6 +172,21 @@ private:
     void showFileName(const QString& text);
     void setWeightEditing(bool on);
     void showWeightMarkers();
+    void createAnalysisWindows();
+    void applySubtractElement();
+    void applyMultiply();
+    void subtractCircuit(Connection connection);
+    // After the measured spectrum changed in place: the Nyquist redraw.
+    void measuredChanged();
+    // Open analysis windows follow the spectrum (or say they cannot).
+    void notifyAnalysisWindows();
+    QWidget* createFragmentBar(QWidget* parent);
+    void syncFragmentBar();
+    void showFragmentMarkers();
+    // The point modes: at most one of deletion, coordinates and weight editing.
+    void setPointDeletion(bool on);
+    void setPointCoordinates(bool on);
+    void showPointInformation(int series, int index);
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -200,6 +244,21 @@ private:
     QMenu* connectionMenu_ = nullptr;
     QMenu* placeElementMenu_ = nullptr;
     QMenu* changeElementMenu_ = nullptr;
+
+    FragmentSelection fragment_;
+    bool pointDeletion_ = false;
+    bool pointCoordinates_ = false;
+    QWidget* fragmentBar_ = nullptr;
+    QScrollBar* lowerBound_ = nullptr;
+    QScrollBar* upperBound_ = nullptr;
+    QLabel* pointInfoLabels_[3] = {};
+    LinearKkWindow* linearKkWindow_ = nullptr;
+    LogKkWindow* logKkWindow_ = nullptr;
+    LomWindow* lomWindow_ = nullptr;
+    ResidualsWindow* residualsWindow_ = nullptr;
+    OtherPlotsWindow* otherPlotsWindow_ = nullptr;
+    SubtractElementDialog* subtractElementDialog_ = nullptr;
+    MultiplyDialog* multiplyDialog_ = nullptr;
 };
 
 }  // namespace quorv::app

@@ -42,6 +42,7 @@ void MainWindow::redraw(Representation representation)
     if (fitted) chart_->setPoints(Series::Fitted, fittedPoints(ws_.fitted, ws_.measured, representation));
     if (simulated) chart_->setPoints(Series::Simulated, simulatedPoints(ws_.simulated, representation));
     scaleAxes();
+    showFragmentMarkers();
     chart_->replot();
     afterSeriesChanged();
 }
@@ -100,6 +101,8 @@ void MainWindow::afterSeriesChanged()
     else availability_.fittedCleared();
     if (c.simulatedPoints) availability_.simulatedDrawn(c);
     else availability_.simulatedCleared();
+    syncFragmentBar();
+    notifyAnalysisWindows();
 }
 
 void MainWindow::showNyquistPlot() { redraw(Representation::Nyquist); }
