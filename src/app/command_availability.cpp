@@ -190,4 +190,9 @@ void CommandAvailability::fragmentEnded(const AvailabilityContext& c)
     set({"pointWeightTool"}, c.measuredPoints && c.customizedWeighting);
 }
 
+void CommandAvailability::chartMaximised(bool on, const AvailabilityContext& c)
+{
+    set({"fragmentaryAnalysisAction"}, !on && !c.fragmentMode && c.measuredPoints);
+}
+
 }  // namespace quorv::app

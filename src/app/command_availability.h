@@ -61,6 +61,8 @@ public:
     void fragmentStarted();
     void fragmentMoved();
     void fragmentEnded(const AvailabilityContext& c);
+    // The chart maximised or restored: no fragment is chosen on a maximised chart.
+    void chartMaximised(bool on, const AvailabilityContext& c);
 
     void set(std::initializer_list<const char*> names, bool enabled);
 

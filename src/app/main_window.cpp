@@ -65,6 +65,7 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     setCentralWidget(splitter);
     createPopupMenus();
     createAnalysisWindows();
+    createChartMenus();
     pointInfo_ = new QLabel(this);
     statusBar()->addWidget(pointInfo_, 1);
     registerCommands();
@@ -535,6 +536,7 @@ AvailabilityContext MainWindow::context() const
     c.circuitCodeLongerThanTwo = ws_.circuit.code().size() > 2;
     c.residualsStale = ws_.residualsStale;
     c.customizedWeighting = weighting_[3]->isChecked();
+    c.plotMaximised = chartMaximised_;
     return c;
 }
 

@@ -119,6 +119,11 @@ public slots:
     void moveUpperBound(int position);
     void togglePointDeletion();
     void togglePointCoordinates();
+    // Chart interaction (main_window_chart.cpp).
+    void toggleChartZoom();
+    void toggleOneToOne();
+    void toggleChartMaximised();
+    void toggleEqualAxes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -187,6 +192,9 @@ private:
     void setPointDeletion(bool on);
     void setPointCoordinates(bool on);
     void showPointInformation(int series, int index);
+    void createChartMenus();
+    // The equal scale of "Rescale 1:1", or of "Equal axes" in the Nyquist plot.
+    void keepEqualScale();
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -247,6 +255,11 @@ private:
 
     FragmentSelection fragment_;
     bool pointDeletion_ = false;
+    bool chartZoom_ = false;
+    bool oneToOne_ = false;
+    bool chartMaximised_ = false;
+    QMenu* chartMenu_ = nullptr;
+    QMenu* chartDoubleClickMenu_ = nullptr;
     bool pointCoordinates_ = false;
     QWidget* fragmentBar_ = nullptr;
     QScrollBar* lowerBound_ = nullptr;
