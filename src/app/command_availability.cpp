@@ -175,7 +175,7 @@ void CommandAvailability::fragmentStarted()
 {
     set({"logKkCheckAction", "fragmentaryAnalysisAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool",
          "pointWeightTool", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction",
-         "normaliseByZmaxAction", "multiplyByConstantAction"},
+         "normaliseByZmaxAction", "multiplyByConstantAction", "maximiseChartAction"},
         false);
 }
 
@@ -184,6 +184,7 @@ void CommandAvailability::fragmentMoved() { set({"showResidualsAction"}, false);
 void CommandAvailability::fragmentEnded(const AvailabilityContext& c)
 {
     set({"showResidualsAction"}, false);
+    set({"maximiseChartAction"}, true);
     set({"fragmentaryAnalysisAction", "fragmentaryAnalysisTool"}, c.measuredPoints && !c.plotMaximised);
     if (c.measuredPoints) measuredDrawn(c);
     if (c.simulatedPoints) simulatedDrawn(c);
@@ -193,6 +194,7 @@ void CommandAvailability::fragmentEnded(const AvailabilityContext& c)
 void CommandAvailability::chartMaximised(bool on, const AvailabilityContext& c)
 {
     set({"fragmentaryAnalysisAction"}, !on && !c.fragmentMode && c.measuredPoints);
+    set({"createReportAction"}, !on);
 }
 
 }  // namespace quorv::app

@@ -39,6 +39,7 @@ class LogKkWindow;
 class LomWindow;
 class MultiplyDialog;
 class OtherPlotsWindow;
+class PlotSettingsPanel;
 class ResidualsWindow;
 class SubtractElementDialog;
 class ParameterTableModel;
@@ -193,7 +194,8 @@ private:
     void setPointCoordinates(bool on);
     void showPointInformation(int series, int index);
     void createChartMenus();
-    // The equal scale of "Rescale 1:1", or of "Equal axes" in the Nyquist plot.
+    // After the axes were scaled: the manual ranges of the settings panel, and the
+    // equal scale of "Rescale 1:1" or of "Equal axes" in the Nyquist plot.
     void keepEqualScale();
 
     Workspace ws_;
@@ -260,6 +262,7 @@ private:
     bool chartMaximised_ = false;
     QMenu* chartMenu_ = nullptr;
     QMenu* chartDoubleClickMenu_ = nullptr;
+    PlotSettingsPanel* plotSettings_ = nullptr;
     bool pointCoordinates_ = false;
     QWidget* fragmentBar_ = nullptr;
     QScrollBar* lowerBound_ = nullptr;

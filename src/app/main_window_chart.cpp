@@ -4,10 +4,12 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <QToolBar>
 #include <qcustomplot.h>
 
 #include "charts/chart_export.h"
 #include "charts/equal_scale.h"
+#include "charts/plot_settings_panel.h"
 #include "impedance_chart.h"
 #include "main_window.h"
 
@@ -42,9 +44,19 @@ void MainWindow::createChartMenus()
     QAction* equal = item("equalAxesAction", "Equal axes", &MainWindow::toggleEqualAxes);
     equal->setCheckable(true);
     equal->setChecked(equalAxesRemembered());
+    availability_.add(findChild<QAction*>("maximiseChartAction"));
+
+    plotSettings_ = new PlotSettingsPanel(plot, static_cast<QCPCurve*>(plot->plottable(0)), static_cast<QCPCurve*>(plot->plottable(1)),
+                                          static_cast<QCPCurve*>(plot->plottable(2)), *dialogs_, chart_);
+    plotSettings_->move(60, 10);
+    plotSettings_->resize(plotSettings_->sizeHint());
+    auto* settings = new QAction("Graph Settings", this);
+    settings->setObjectName("graphSettingsAction");
+    connect(settings, &QAction::triggered, plotSettings_, &PlotSettingsPanel::open);
 
     chartDoubleClickMenu_ = new QMenu(this);
     chartDoubleClickMenu_->setObjectName("chartDoubleClickMenu");
+    chartDoubleClickMenu_->addAction(settings);
     for (const char* name : {"clearMeasuredCurveAction", "clearSimulatedCurveAction", "clearFittedCurveAction"})
         chartDoubleClickMenu_->addAction(findChild<QAction*>(name));
     connect(plot, &QCustomPlot::mouseDoubleClick, this,
@@ -79,7 +91,8 @@ void MainWindow::toggleEqualAxes()
 
 void MainWindow::keepEqualScale()
 {
-    if (!chart_) return;
+    if (!plotSettings_) return;
+    plotSettings_->keepManualRanges();
     const bool equal = oneToOne_ || (representation_ == Representation::Nyquist && equalAxesRemembered());
     if (equal && representation_ == Representation::Nyquist) applyEqualScale(chart_->plot());
 }
@@ -90,6 +103,7 @@ void MainWindow::toggleChartMaximised()
     findChild<QAction*>("maximiseChartAction")->setText(chartMaximised_ ? "Minimize" : "Maximize");
     leftPanel_->setVisible(!chartMaximised_);
     statisticsBox_->setVisible(!chartMaximised_);
+    for (QToolBar* bar : findChildren<QToolBar*>()) bar->setVisible(!chartMaximised_);
     availability_.chartMaximised(chartMaximised_, context());
     keepEqualScale();
     chart_->replot();

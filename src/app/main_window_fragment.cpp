@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include "analysis/residuals_window.h"
+#include "charts/plot_settings_panel.h"
 #include "impedance_chart.h"
 #include "main_window.h"
 #include "support/constants.h"
@@ -160,6 +161,8 @@ void MainWindow::setPointDeletion(bool on)
     if (on) {
         setPointCoordinates(false);
         if (weightEditing_) setWeightEditing(false);
+        // Clicks on points must not rescale the axis under the pointer.
+        plotSettings_->setLeftAuto(false);
     }
     pointDeletion_ = on;
     findChild<QAction*>("deletePointTool")->setChecked(on);
@@ -171,6 +174,8 @@ void MainWindow::setPointCoordinates(bool on)
     if (on) {
         setPointDeletion(false);
         if (weightEditing_) setWeightEditing(false);
+        // Clicks on points must not rescale the axis under the pointer.
+        plotSettings_->setLeftAuto(false);
     }
     pointCoordinates_ = on;
     findChild<QAction*>("pointCoordinatesTool")->setChecked(on);

@@ -1,6 +1,8 @@
 // The analysis windows, the spectrum arithmetic dialogs, fragmentary analysis and
 // point editing, driven through the main window's commands as a user would.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -24,6 +26,7 @@
 #include "analysis/other_plots_window.h"
 #include "analysis/residuals_window.h"
 #include "analysis/subtract_element_dialog.h"
+#include "charts/chart_style.h"
 #include "impedance_chart.h"
 #include "window_fixture.h"
 
@@ -110,6 +113,13 @@ private slots:
         QCOMPARE(saveThroughMenu(w->chart(), "Residuals.txt"), linearKkSaveData(expected));
         QCOMPARE(w->chart()->xAxis->scaleType(), QCPAxis::stLogarithmic);
         QCOMPARE(w->chart()->yAxis->label(), QString("Residuals (ImZ), %"));
+
+        // The copy is drawn on white; the window keeps its own background.
+        for (QAction* a : w->chart()->findChildren<QAction*>("copyChartAction")) a->trigger();
+        const QImage copied = QApplication::clipboard()->image();
+        QVERIFY(!copied.isNull());
+        QCOMPARE(copied.pixelColor(1, 1), QColor(Qt::white));
+        QCOMPARE(w->chart()->toPixmap().toImage().pixelColor(1, 1), screenBackground());
 
         // The complex fit chooses M by itself and says so.
         child<QComboBox>("methodBox")->setCurrentIndex(1);

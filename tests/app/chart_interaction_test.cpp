@@ -1,6 +1,10 @@
 // The impedance chart's menus: equal scale, zoom, maximise, figure export and the
 // double-click menu with its curve-clearing commands.
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QFile>
 #include <QImage>
 #include <QMenu>
@@ -9,6 +13,7 @@
 #include <QtTest>
 #include <qcustomplot.h>
 
+#include "charts/plot_settings_panel.h"
 #include "impedance_chart.h"
 #include "window_fixture.h"
 
@@ -120,7 +125,7 @@ private slots:
         showLoaded("voigt_rc.txt");
         QStringList captions;
         for (QAction* a : child<QMenu>("chartDoubleClickMenu")->actions()) captions << a->text();
-        QCOMPARE(captions, (QStringList{"Clear Experimental Curve", "Clear Simulated Curve", "Clear Fitted Curve"}));
+        QCOMPARE(captions, (QStringList{"Graph Settings", "Clear Experimental Curve", "Clear Simulated Curve", "Clear Fitted Curve"}));
         dialogs->confirmations.push_back(false);
         child<QAction>("clearMeasuredCurveAction")->trigger();
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
@@ -128,6 +133,76 @@ private slots:
         child<QAction>("clearMeasuredCurveAction")->trigger();
         QVERIFY(!window->chart()->hasPoints(ImpedanceChart::Series::Measured));
         QVERIFY(!enabled("linearKkCheckAction"));
+    }
+
+    void settingsPanelChecksItsFieldsAndInvertedRangesTurnToAuto()
+    {
+        showLoaded("voigt_rc.txt");
+        child<QAction>("graphSettingsAction")->trigger();
+        auto* panel = child<PlotSettingsPanel>("plotSettingsPanel");
+        QVERIFY(panel->isVisible());
+        auto* leftAuto = child<QCheckBox>("leftAutoBox");
+        QVERIFY(leftAuto->isChecked());
+        QVERIFY(!child<QLineEdit>("leftMaxEdit")->isEnabled());
+        QCOMPARE(child<QLineEdit>("leftMaxEdit")->text(), QString::number(plot()->yAxis->range().upper, 'g', 5));
+
+        // A manual range is applied and kept through a redraw.
+        leftAuto->setChecked(false);
+        child<QLineEdit>("leftMaxEdit")->setText("300");
+        child<QLineEdit>("leftMinEdit")->setText("-10");
+        child<QPushButton>("plotSettingsOkButton")->click();
+        QVERIFY(!panel->isVisible());
+        QCOMPARE(plot()->yAxis->range().upper, 300.0);
+        child<QAction>("nyquistPlotAction")->trigger();
+        QCOMPARE(plot()->yAxis->range().upper, 300.0);
+
+        // Maximum below minimum: the axis turns automatic and the panel stays open.
+        panel->open();
+        leftAuto->setChecked(false);
+        child<QLineEdit>("leftMaxEdit")->setText("5");
+        child<QLineEdit>("leftMinEdit")->setText("10");
+        child<QPushButton>("plotSettingsOkButton")->click();
+        QVERIFY(leftAuto->isChecked());
+        QVERIFY(panel->isVisible());
+        QVERIFY(plot()->yAxis->range().upper < 100);
+
+        leftAuto->setChecked(false);
+        child<QLineEdit>("leftMaxEdit")->setText("abc");
+        child<QPushButton>("plotSettingsOkButton")->click();
+        QCOMPARE(dialogs->messages.last(), QString("Invalid numeric input"));
+        QVERIFY(panel->isVisible());
+
+        child<QLineEdit>("leftIncrementEdit")->setText("x");
+        QCOMPARE(dialogs->messages.last(), QString("Invalid increment"));
+        child<QLineEdit>("leftIncrementEdit")->clear();
+        QCOMPARE(dialogs->messages.count("Invalid increment"), 1);
+        QTest::keyClicks(child<QLineEdit>("measuredSizeEdit"), "q");
+        QCOMPARE(dialogs->messages.last(), QString("Invalid size"));
+    }
+
+    void pointStylesMapToTheirShapes()
+    {
+        showLoaded("voigt_rc.txt");
+        auto* measured = static_cast<QCPCurve*>(plot()->plottable(0));
+        auto* style = child<QComboBox>("measuredStyleBox");
+        QCOMPARE(PlotSettingsPanel::pointStyleNames().size(), 9);
+        const std::pair<const char*, QCPScatterStyle::ScatterShape> rows[] = {
+            {"Down Triangle", QCPScatterStyle::ssTriangleInverted}, {"Diagonal Cross", QCPScatterStyle::ssCross},
+            {"Cross", QCPScatterStyle::ssPlus}, {"Small Dot", QCPScatterStyle::ssDot}};
+        for (auto [name, shape] : rows) {
+            style->setCurrentText(name);
+            QCOMPARE(measured->scatterStyle().shape(), shape);
+        }
+        style->setCurrentText("Hexagon");
+        QCOMPARE(measured->scatterStyle().shape(), QCPScatterStyle::ssDot);
+
+        // The fitted curve draws points only when asked.
+        auto* fitted = static_cast<QCPCurve*>(plot()->plottable(1));
+        QCOMPARE(fitted->scatterStyle().shape(), QCPScatterStyle::ssNone);
+        QVERIFY(!child<QComboBox>("fittedStyleBox")->isEnabled());
+        child<QCheckBox>("fittedShowPointsBox")->setChecked(true);
+        QCOMPARE(fitted->scatterStyle().shape(), QCPScatterStyle::ssCircle);
+        QVERIFY(child<QComboBox>("fittedStyleBox")->isEnabled());
     }
 };
 

@@ -95,7 +95,7 @@ void AnalysisWindow::spectrumChanged()
 QCustomPlot* AnalysisWindow::addChart(QWidget* holder)
 {
     auto* chart = new QCustomPlot(holder ? holder : this);
-    chart->setBackground(screenBackground());
+    setChartBackground(chart, screenBackground());
     chart->setMinimumSize(200, 150);
     if (!holder) layout_->addWidget(chart, 1);
     return chart;

@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <qcustomplot.h>
 
+#include "charts/chart_style.h"
 #include "support/error.h"
 #include "user_dialogs.h"
 
@@ -17,7 +18,7 @@ namespace {
 template <typename Step>
 auto onWhite(QCustomPlot* plot, Step step)
 {
-    const QBrush screen = plot->background();
+    const QColor screen = chartBackground(plot);
     plot->setBackground(Qt::white);
     plot->replot(QCustomPlot::rpImmediateRefresh);
     auto result = step();

@@ -101,4 +101,20 @@ void rescaleWithMargin(QCustomPlot* plot)
 
 QColor screenBackground() { return QApplication::palette().color(QPalette::Button); }
 
+namespace {
+constexpr const char* kBackgroundProperty = "quorvScreenBackground";
+}  // namespace
+
+void setChartBackground(QCustomPlot* plot, const QColor& colour)
+{
+    plot->setBackground(colour);
+    plot->setProperty(kBackgroundProperty, colour);
+}
+
+QColor chartBackground(const QCustomPlot* plot)
+{
+    const QVariant v = plot->property(kBackgroundProperty);
+    return v.isValid() ? v.value<QColor>() : QColor(Qt::white);
+}
+
 }  // namespace quorv::app

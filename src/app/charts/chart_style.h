@@ -36,5 +36,9 @@ void colourAxis(QCPAxis* axis, const QColor& colour);
 
 // The background of a chart on the screen; copies and figures use white.
 QColor screenBackground();
+// Sets a chart's screen background and remembers it, so that a copy drawn on white
+// can give it back (the chart itself only hands out a background picture).
+void setChartBackground(QCustomPlot* plot, const QColor& colour);
+QColor chartBackground(const QCustomPlot* plot);
 
 }  // namespace quorv::app

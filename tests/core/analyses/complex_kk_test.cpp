@@ -106,9 +106,6 @@ TEST(ComplexKk, RejectsWhatItCannotTest) {
     EXPECT_THROW(runComplexKk(MeasuredSpectrum{}), Error);
 }
 
-}  // namespace
-}  // namespace quorv
-
 // The window's file: the layout of the linear test, one line per point in data order.
 TEST(ComplexKk, SaveDataHasTheLinearTestLayout) {
     const MeasuredSpectrum s = twoArcs(31);
@@ -119,3 +116,6 @@ TEST(ComplexKk, SaveDataHasTheLinearTestLayout) {
     EXPECT_NE(file.find("\r\n" + fixedDataLine({r.frequency[0], r.deltaIm[0], r.deltaRe[0]})), std::string::npos);
     EXPECT_TRUE(complexKkSaveData(ComplexKkResult{}).empty());
 }
+
+}  // namespace
+}  // namespace quorv

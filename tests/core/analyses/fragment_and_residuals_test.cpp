@@ -238,9 +238,6 @@ TEST_F(ResidualsTest, ZeroMeasuredValuesAndShortFitsAreHandled)
     EXPECT_EQ(text.rfind("Freq dIm dRe\r\n", 0), 0u);
 }
 
-}  // namespace
-}  // namespace quorv
-
 // Real and imaginary part against |Z|: for a point of 3 - 4j Ohm (|Z| = 5) fitted as
 // 2.5 - 3j, dRe = (3 - 2.5) * 100 / 5 = 10 % and dIm = (-4 + 3) * 100 / 5 = -20 %.
 TEST_F(ResidualsTest, ResidualsRelativeToTheModulusFollowTheComplexDifference)
@@ -262,3 +259,6 @@ TEST_F(ResidualsTest, ResidualsRelativeToTheModulusFollowTheComplexDifference)
     ws.fitted.clear();
     EXPECT_TRUE(modulusResidualsSaveData(computeFitResiduals(ws, fragment, Representation::Nyquist)).empty());
 }
+
+}  // namespace
+}  // namespace quorv
