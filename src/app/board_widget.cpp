@@ -21,6 +21,30 @@ const char* const kStartHint = "Click here to start assembling";
 
 }  // namespace
 
+QFont boardCaptionFont(QFont base)
+{
+    base.setBold(true);
+    return base;
+}
+
+BoardLayout::CaptionMeasure boardCaptionMeasure(const QFont& captionFont)
+{
+    return [metrics = QFontMetrics(captionFont)](const std::string& caption) {
+        return metrics.horizontalAdvance(QString::fromStdString(caption)) + 2;
+    };
+}
+
+void paintCircuitLayout(QPainter& painter, const BoardLayout& layout, const QFont& captionFont)
+{
+    // The incoming wire from the start line to the first element.
+    painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
+    for (const BoardWire& w : layout.wires()) painter.fillRect(toQt(w.rect), w.kind == WireKind::Marker ? Qt::red : Qt::black);
+    painter.setFont(captionFont);
+    painter.setPen(Qt::black);
+    for (const BoardCaption& c : layout.captions())
+        painter.drawText(toQt(c.rect).adjusted(0, -2, 0, 4), Qt::AlignCenter, QString::fromStdString(c.text));
+}
+
 BoardWidget::BoardWidget(const Circuit& circuit, QWidget* parent) : QWidget(parent), circuit_(circuit)
 {
     setObjectName("circuitBoard");
@@ -31,16 +55,11 @@ BoardWidget::BoardWidget(const Circuit& circuit, QWidget* parent) : QWidget(pare
     refresh();
 }
 
-QFont BoardWidget::captionFont() const
-{
-    QFont f = font();
-    f.setBold(true);
-    return f;
-}
+QFont BoardWidget::captionFont() const { return boardCaptionFont(font()); }
 
 int BoardWidget::captionWidth(const QString& caption) const
 {
-    return QFontMetrics(captionFont()).horizontalAdvance(caption) + 2;
+    return boardCaptionMeasure(captionFont())(caption.toStdString());
 }
 
 QSize BoardWidget::sizeHint() const
@@ -87,13 +106,7 @@ void BoardWidget::paintEvent(QPaintEvent*)
         painter.drawText(hintBaseline(), tr(kStartHint));
         return;
     }
-    // The incoming wire from the start line to the first element.
-    painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
-    for (const BoardWire& w : b.wires()) painter.fillRect(toQt(w.rect), w.kind == WireKind::Marker ? Qt::red : Qt::black);
-    painter.setFont(captionFont());
-    painter.setPen(Qt::black);
-    for (const BoardCaption& c : b.captions())
-        painter.drawText(toQt(c.rect).adjusted(0, -2, 0, 4), Qt::AlignCenter, QString::fromStdString(c.text));
+    paintCircuitLayout(painter, b, captionFont());
 }
 
 void BoardWidget::mousePressEvent(QMouseEvent* event)

@@ -2,11 +2,22 @@
 
 #include <QWidget>
 
+#include "circuit/board_layout.h"
+
+class QPainter;
+
 namespace quorv {
 class Circuit;
 }
 
 namespace quorv::app {
+
+// The board's look, shared with the pictures of circuits drawn off the board (the
+// library, the suggestion ranking and the report): bold captions, black wires and
+// red series markers over the layout model.
+QFont boardCaptionFont(QFont base);
+BoardLayout::CaptionMeasure boardCaptionMeasure(const QFont& captionFont);
+void paintCircuitLayout(QPainter& painter, const BoardLayout& layout, const QFont& captionFont);
 
 // Draws the circuit board from the core layout model: leads, markers, connectors,
 // bridging wires and bold captions, or the start line with its hint while the

@@ -15,6 +15,8 @@ void CommandAvailability::markUnavailable(const QString& name)
 
 bool CommandAvailability::isEnabled(const QString& name) const
 {
+    // While the rows are recorded, a condition on a command takes its enabled branch.
+    if (recording_) return true;
     QObject* o = commands_.value(name);
     if (auto* a = qobject_cast<QAction*>(o)) return a->isEnabled();
     if (auto* w = qobject_cast<QWidget*>(o)) return w->isEnabled();
@@ -23,8 +25,12 @@ bool CommandAvailability::isEnabled(const QString& name) const
 
 void CommandAvailability::setOne(const QString& name, bool enabled)
 {
+    if (recording_) {
+        recording_->insert(name);
+        return;
+    }
     QObject* o = commands_.value(name);
-    Q_ASSERT_X(o, "CommandAvailability", qPrintable(name));
+    if (!o) qFatal("Command availability: no command is named %s", qPrintable(name));
     if (enabled && unavailable_.contains(name)) enabled = false;
     if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
     else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
@@ -35,6 +41,69 @@ void CommandAvailability::set(std::initializer_list<const char*> names, bool ena
     for (const char* n : names) setOne(QString::fromLatin1(n), enabled);
 }
 
+QSet<QString> CommandAvailability::namesOfEveryRow()
+{
+    QSet<QString> names;
+    recording_ = &names;
+    // Every combination of the context's conditions, so no branch of a row is missed.
+    constexpr int kConditions = 11;
+    for (int bits = 0; bits < (1 << kConditions); ++bits) {
+        auto on = [bits](int condition) { return (bits >> condition & 1) != 0; };
+        AvailabilityContext c;
+        bool* flags[kConditions] = {&c.fragmentMode,    &c.fittingChecked,  &c.simulationChecked,
+                                    &c.simulationEnabled, &c.measuredPoints, &c.simulatedPoints,
+                                    &c.fittedPoints,    &c.circuitCodeLongerThanTwo, &c.residualsStale,
+                                    &c.customizedWeighting, &c.plotMaximised};
+        for (int i = 0; i < kConditions; ++i) *flags[i] = on(i);
+        circuitReady(c);
+        measuredDrawn(c);
+        dataLoaded(c);
+        fittedDrawn(c);
+        simulatedDrawn(c);
+        toSimulation(c, on(0));
+        toFitting(c);
+        fittingState(on(0), c);
+        fitFinished(c);
+        fittingPageShown(c);
+    }
+    for (bool on : {false, true}) {
+        algorithmChosen(on);
+        customizedWeighting(on);
+        measuredCurveDeleted(on);
+    }
+    programStart();
+    firstElementPlaced();
+    elementPlaced();
+    userElementPlaced();
+    clearModel();
+    simulationFinished();
+    measuredCleared();
+    fittedCleared();
+    simulatedCleared();
+    clearGraph();
+    restoreUsed();
+    fittedCurveDeleted();
+    simulatedCurveDeleted();
+    recording_ = nullptr;
+    return names;
+}
+
+QStringList CommandAvailability::unregisteredNames()
+{
+    QStringList missing;
+    for (const QString& name : namesOfEveryRow())
+        if (!commands_.contains(name)) missing << name;
+    missing.sort();
+    return missing;
+}
+
+void CommandAvailability::checkRegistered()
+{
+    const QStringList missing = unregisteredNames();
+    if (!missing.isEmpty())
+        qFatal("Command availability names commands that do not exist: %s", qPrintable(missing.join(", ")));
+}
+
 void CommandAvailability::programStart()
 {
     set({"saveSpectrumAction", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction",
@@ -43,7 +112,7 @@ void CommandAvailability::programStart()
          "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
          "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
          "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
-         "restoreTool", "pointWeightTool", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
+         "restoreTool", "pointWeightTool", "suggestCircuitAction", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
          "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit"},
         false);
 }
@@ -81,7 +150,7 @@ void CommandAvailability::clearModel()
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction", "otherPlotsMenu"},
+         "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction", "otherPlotsMenu", "suggestCircuitAction"},
         true);
     // The log-KK test describes the whole spectrum, never a fragment of it.
     set({"logKkCheckAction"}, !c.fragmentMode);
@@ -106,7 +175,7 @@ void CommandAvailability::measuredCleared()
 {
     set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
          "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
-         "subtractCircuitSeriesAction", "subtractCircuitParallelAction"},
+         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction"},
         false);
 }
 
@@ -196,5 +265,33 @@ void CommandAvailability::chartMaximised(bool on, const AvailabilityContext& c)
     set({"fragmentaryAnalysisAction"}, !on && !c.fragmentMode && c.measuredPoints);
     set({"createReportAction"}, !on);
 }
+
+void CommandAvailability::fittingPageShown(const AvailabilityContext& c)
+{
+    if (!c.fragmentMode && c.measuredPoints && c.circuitCodeLongerThanTwo)
+        set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
+}
+
+void CommandAvailability::algorithmChosen(bool iterationLimitEditable)
+{
+    set({"maxIterationsEdit", "powellIterationsEdit"}, iterationLimitEditable);
+}
+
+void CommandAvailability::customizedWeighting(bool chosen) { set({"pointWeightTool"}, chosen); }
+
+void CommandAvailability::measuredCurveDeleted(bool simulatedPresent)
+{
+    set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
+         "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction", "saveSpectrumAction"},
+        false);
+    if (!simulatedPresent) set({"saveSimulatedSpectrumAction"}, false);
+}
+
+void CommandAvailability::fittedCurveDeleted()
+{
+    set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
+}
+
+void CommandAvailability::simulatedCurveDeleted() { set({"saveSimulatedSpectrumAction"}, false); }
 
 }  // namespace quorv::app

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <initializer_list>
 
 namespace quorv::app {
@@ -26,12 +27,21 @@ struct AvailabilityContext {
 // The one place that enables and disables commands: each method applies one row
 // of the availability table (an event and what it enables and disables). Actions
 // and widgets are registered by object name; commands whose windows are not built
-// yet are registered as unavailable and stay disabled whatever a row says.
+// yet are registered as unavailable and stay disabled whatever a row says. A row
+// naming a command that is not registered is a programming error: it stops the
+// program (in every build), at start-up through checkRegistered().
 class CommandAvailability {
 public:
     void add(QObject* command);
     void markUnavailable(const QString& name);
     bool isEnabled(const QString& name) const;
+
+    // Every name the rows can reach (each row under every context) that no command
+    // registered; empty when the rows and the window agree.
+    QStringList unregisteredNames();
+    // Stops the program when unregisteredNames() is not empty; called once every
+    // command of the window is registered.
+    void checkRegistered();
 
     // Rows of the table.
     void programStart();
@@ -63,14 +73,23 @@ public:
     void fragmentEnded(const AvailabilityContext& c);
     // The chart maximised or restored: no fragment is chosen on a maximised chart.
     void chartMaximised(bool on, const AvailabilityContext& c);
-
-    void set(std::initializer_list<const char*> names, bool enabled);
+    // Rows of the window's own events.
+    void fittingPageShown(const AvailabilityContext& c);
+    void algorithmChosen(bool iterationLimitEditable);
+    void customizedWeighting(bool chosen);
+    void measuredCurveDeleted(bool simulatedPresent);
+    void fittedCurveDeleted();
+    void simulatedCurveDeleted();
 
 private:
+    void set(std::initializer_list<const char*> names, bool enabled);
     void setOne(const QString& name, bool enabled);
+    // Runs every row under every context, recording the names instead of applying them.
+    QSet<QString> namesOfEveryRow();
 
     QHash<QString, QObject*> commands_;
     QSet<QString> unavailable_;
+    QSet<QString>* recording_ = nullptr;
 };
 
 }  // namespace quorv::app

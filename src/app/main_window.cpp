@@ -27,10 +27,16 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "board_widget.h"
+#include "fitting/minimiser.h"
+#include "fitting/weighting.h"
 #include "displayed_text.h"
+#include "help/help_links.h"
+#include "help/parameter_help.h"
+#include "help/short_help.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
 
@@ -100,13 +106,14 @@ void MainWindow::createActions()
 {
     action("openDataFileAction", "Open Data File", &MainWindow::openDataFile)->setShortcut(QKeySequence::Open);
     action("importAction", "Import...")->setVisible(false);
+    action("importInstrumentFileAction", "Import Instrument File…", &MainWindow::importInstrumentFile);
     action("openProjectAction", "Open Project", &MainWindow::openProject);
     action("saveProjectAction", "Save Project", &MainWindow::saveProject)->setShortcut(QKeySequence::Save);
     action("saveSpectrumAction", "Save Spectrum", &MainWindow::saveSpectrum);
     action("saveFittedSpectrumAction", "Save Fitted Spectrum", &MainWindow::saveFittedSpectrum);
     action("saveSimulatedSpectrumAction", "Save Simulated Spectrum", &MainWindow::saveSimulatedSpectrum);
     action("addResultsAction", "Add Results To File", &MainWindow::addResultsToFile);
-    action("createReportAction", "Create Report");
+    action("createReportAction", "Create Report", &MainWindow::openReportDialog);
     action("savePathAction", "Save Path", &MainWindow::savePath);
     connect(action("exitAction", "Exit"), &QAction::triggered, this, &QWidget::close);
 
@@ -119,7 +126,8 @@ void MainWindow::createActions()
     action("fitAction", "Fit Model", &MainWindow::fitModel);
     action("simulateAction", "Simulate Model", &MainWindow::simulateModel);
     action("clearModelAction", "Clear Model", &MainWindow::clearModel);
-    action("libraryAction", "Library of Models");
+    action("libraryAction", "Library of Models", &MainWindow::openModelLibrary);
+    action("suggestCircuitAction", "Suggest EEC", &MainWindow::suggestCircuit);
 
     action("linearKkCheckAction", "Linear KK Check");
     action("logKkCheckAction", "Log-KK Check");
@@ -134,7 +142,9 @@ void MainWindow::createActions()
     action("clearMeasuredCurveAction", "Clear Experimental Curve", &MainWindow::clearMeasuredCurve);
     action("clearFittedCurveAction", "Clear Fitted Curve", &MainWindow::clearFittedCurve);
     action("clearSimulatedCurveAction", "Clear Simulated Curve", &MainWindow::clearSimulatedCurve);
-    action("aboutAction", "About");
+    action("onlineHelpAction", "Online Help", &MainWindow::openOnlineHelp);
+    action("homePageAction", "Vantrel Home Page", &MainWindow::openHomePage);
+    action("aboutAction", "About...", &MainWindow::showAbout);
 
     action("editElementAction", "Edit Element", &MainWindow::openChangeElementMenu);
     action("exportTableAction", "Save data in *.txt", &MainWindow::exportParameterTable);
@@ -158,7 +168,7 @@ void MainWindow::createActions()
         {"deletePointTool", "Delete Point", "Experimental spectrum: Delete point", nullptr},
         {"pointCoordinatesTool", "Coordinates", "Point coordinates", nullptr},
         {"pointWeightTool", "Weight", "Change point individual weight", &MainWindow::toggleWeightEditing},
-        {"libraryTool", "Library", "Library of Models", nullptr},
+        {"libraryTool", "Library", "Library of Models", &MainWindow::openModelLibrary},
     };
     for (const Tool& t : tools) action(t.name, t.caption, t.handler)->setToolTip(t.hint);
     findChild<QAction*>("pointWeightTool")->setCheckable(true);
@@ -177,11 +187,11 @@ void MainWindow::createMenus()
         return m;
     };
     menu("fileMenu", "File",
-         {"openDataFileAction", "importAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
+         {"openDataFileAction", "importAction", "importInstrumentFileAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
           "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
     menu("editMenu", "Edit",
          {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
-    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction"});
+    menu("modelMenu", "Model", {"fitAction", "simulateAction", "-", "clearModelAction", "-", "libraryAction", "suggestCircuitAction"});
     menu("analysisMenu", "Analysis",
          {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
     QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
@@ -194,7 +204,7 @@ void MainWindow::createMenus()
     graph->addSeparator();
     for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
-    menu("helpMenu", "Help", {"aboutAction"});
+    menu("helpMenu", "Help", {"onlineHelpAction", "homePageAction", "-", "aboutAction"});
 }
 
 void MainWindow::createToolBar()
@@ -230,6 +240,10 @@ QWidget* MainWindow::createLeftPanel()
     boardArea_->setWidget(board_);
     boardArea_->setWidgetResizable(true);
     boardArea_->setMinimumHeight(90);
+    auto* boardHelpRow = new QHBoxLayout;
+    boardHelpRow->addStretch();
+    boardHelpRow->addWidget(shortHelp("circuitShortHelpButton", kCircuitShortHelp, boardGroup));
+    boardLayout->addLayout(boardHelpRow);
     boardLayout->addWidget(boardArea_);
     connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
         runCommand([this, element] { boardClicked(element); });
@@ -258,8 +272,12 @@ QWidget* MainWindow::createLeftPanel()
     tableView_->setContextMenuPolicy(Qt::ActionsContextMenu);
     tableView_->addAction(findChild<QAction*>("exportTableAction"));
     connect(tableModel_, &QAbstractItemModel::dataChanged, this, [this] { fitTableColumns(); });
-    tableLayout->addWidget(fittingTableCaption_);
-    tableLayout->addWidget(simulationTableCaption_);
+    auto* captionRow = new QHBoxLayout;
+    captionRow->addWidget(fittingTableCaption_);
+    captionRow->addWidget(simulationTableCaption_);
+    captionRow->addStretch();
+    captionRow->addWidget(shortHelp("tableShortHelpButton", kTableShortHelp, parameterPanel_));
+    tableLayout->addLayout(captionRow);
     tableLayout->addWidget(tableView_);
     panel->addWidget(parameterPanel_);
 
@@ -289,6 +307,7 @@ QWidget* MainWindow::createLeftPanel()
     settingsPages_->addTab(fittingPage_, "      Fitting       ");
     settingsPages_->addTab(simulationPage_, "     Simulation     ");
     settingsPages_->addTab(userPage_, "     U-element    ");
+    settingsPages_->setCornerWidget(shortHelp("settingsShortHelpButton", kSettingsShortHelp, settingsPages_));
     layout->addWidget(settingsPages_);
     panel->addWidget(settings);
 
@@ -309,8 +328,9 @@ QWidget* MainWindow::createFittingPage()
     auto* al = new QVBoxLayout(algorithmGroup_);
     algorithm_ = new QComboBox(algorithmGroup_);
     algorithm_->setObjectName("algorithmBox");
-    algorithm_->addItems({"NM Simp", "Powell", "LevMarq", "Newton"});
-    algorithm_->setCurrentText("LevMarq");
+    for (const MinimiserEntry& entry : minimiserTable())
+        if (entry.inSelector) algorithm_->addItem(QString::fromUtf8(entry.algorithm.data(), entry.algorithm.size()));
+    algorithm_->setCurrentText(QString::fromStdString(kDefaultSettings.algorithm));
     algorithm_->setToolTip("Select the minimisation algorithm");
     connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { algorithmChanged(); });
     al->addWidget(algorithm_);
@@ -332,9 +352,8 @@ QWidget* MainWindow::createFittingPage()
     functionGroup_->setObjectName("weightingGroup");
     auto* fl = new QVBoxLayout(functionGroup_);
     const char* names[] = {"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"};
-    const char* captions[] = {"Unweighted", "Amplitude", "Parametric", "Customized"};
     for (int i = 0; i < 4; ++i) {
-        weighting_[i] = new QRadioButton(captions[i], functionGroup_);
+        weighting_[i] = new QRadioButton(weightingEntry(i + 1).caption, functionGroup_);
         weighting_[i]->setObjectName(names[i]);
         fl->addWidget(weighting_[i]);
     }
@@ -390,6 +409,9 @@ QWidget* MainWindow::createUserElementPage()
     row->addWidget(new QLabel("Number of parameters:", page));
     row->addWidget(userParameterCount_);
     row->addStretch();
+    row->addWidget(new QLabel("Formula help:", page));
+    row->addWidget(shortHelp("userElementHelpButton", kUserElementHelp, page));
+    for (QLineEdit* e : {reFormula_, imFormula_}) e->setToolTip(helpText(kUserElementHelp));
     layout->addLayout(row);
     layout->addStretch();
     return page;
@@ -400,6 +422,10 @@ QWidget* MainWindow::createRightPanel()
     auto* panel = new QWidget(this);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(4, 4, 4, 4);
+    auto* plotHelpRow = new QHBoxLayout;
+    plotHelpRow->addStretch();
+    plotHelpRow->addWidget(shortHelp("plotShortHelpButton", kPlotShortHelp, panel));
+    layout->addLayout(plotHelpRow);
     chart_ = new ImpedanceChart(panel);
     chart_->setMinimumSize(420, 300);
     layout->addWidget(chart_, 1);
@@ -494,8 +520,9 @@ void MainWindow::registerCommands()
              imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
-    for (const char* name : {"importAction", "createReportAction", "libraryAction", "aboutAction", "libraryTool"})
+    for (const char* name : {"importAction"})
         availability_.markUnavailable(name);
+    availability_.checkRegistered();
 }
 
 void MainWindow::initialiseWorkspace()
@@ -596,7 +623,7 @@ void MainWindow::setAlgorithmText(const QString& text)
     algorithm_->setCurrentText(text);
     algorithm_->setEditable(false);
     if (algorithm_->currentText() != text) {
-        // Texts outside the list ("PAM", "LBFG") are kept as an extra item.
+        // Texts outside the list (algorithms only a project names) are kept as an extra item.
         algorithm_->addItem(text);
         algorithm_->setCurrentText(text);
     }

@@ -11,6 +11,7 @@
 #include "circuit/circuit.h"
 #include "command_availability.h"
 #include "fitting/fit_driver.h"
+#include "report/html_report.h"
 #include "user_dialogs.h"
 #include "workspace/workspace.h"
 
@@ -29,10 +30,12 @@ class QScrollBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
+class QToolButton;
 
 namespace quorv::app {
 
 class BoardWidget;
+class CircuitSuggestionWindow;
 class ImpedanceChart;
 class LinearKkWindow;
 class LogKkWindow;
@@ -42,6 +45,8 @@ class OtherPlotsWindow;
 class PlotSettingsPanel;
 class ResidualsWindow;
 class SubtractElementDialog;
+class ModelLibraryWindow;
+class ReportDialog;
 class ParameterTableModel;
 
 // The main window: menus, tool bar, circuit board, parameter table, settings
@@ -72,6 +77,7 @@ public:
 
 public slots:
     void openDataFile();
+    void importInstrumentFile();
     void openProject();
     void saveProject();
     void saveSpectrum();
@@ -125,6 +131,15 @@ public slots:
     void toggleOneToOne();
     void toggleChartMaximised();
     void toggleEqualAxes();
+    // The library, report, suggestion and help windows (main_window_secondary.cpp).
+    void openModelLibrary();
+    void loadLibraryCircuit(const QString& code);
+    void openReportDialog();
+    void createHtmlReport(const quorv::ReportOptions& options);
+    void suggestCircuit();
+    void openOnlineHelp();
+    void openHomePage();
+    void showAbout();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -157,7 +172,6 @@ private:
     void refreshCircuitCommands();
     void rememberDirectoryOf(const QString& file);
     QString rememberedDirectory() const;
-    bool writeTextFile(const QString& path, const std::string& text, bool append = false);
     void finishDataLoad(bool measuredChanged);
     void showStatisticsBox();
     void setDeviationWarning(bool visible);
@@ -165,7 +179,6 @@ private:
     // The axis rule, after a curve was cleared: fixed limits around a curve whose Z'
     // or -Z'' values are all equal, else automatic scaling to the curves left.
     void applyAxisRule();
-    static bool needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm);
     void scaleAxes();
     void afterSeriesChanged();
     void setFittingWindowState(bool on);
@@ -197,6 +210,11 @@ private:
     // After the axes were scaled: the manual ranges of the settings panel, and the
     // equal scale of "Rescale 1:1" or of "Equal axes" in the Nyquist plot.
     void keepEqualScale();
+    // Clears the board and builds the circuit of a code on it, as the user's clicks would.
+    void rebuildBoardFrom(const std::string& code);
+    // A "?" button whose click shows the help text in a message box.
+    QToolButton* shortHelp(const char* name, const char* text, QWidget* parent);
+    QImage chartImage() const;
 
     Workspace ws_;
     FitRecord fitRecord_;
@@ -275,6 +293,11 @@ private:
     OtherPlotsWindow* otherPlotsWindow_ = nullptr;
     SubtractElementDialog* subtractElementDialog_ = nullptr;
     MultiplyDialog* multiplyDialog_ = nullptr;
+    ModelLibraryWindow* library_ = nullptr;
+    ReportDialog* reportDialog_ = nullptr;
+    CircuitSuggestionWindow* suggestion_ = nullptr;
+    // The last file chosen in "Open Data File", for the report's title.
+    QString lastDataFile_;
 };
 
 }  // namespace quorv::app

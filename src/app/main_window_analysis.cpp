@@ -134,7 +134,7 @@ void MainWindow::subtractElement()
 void MainWindow::applySubtractElement()
 {
     try {
-        const SubtractableElement element = subtractElementDialog_->element();
+        const ElementKind element = subtractElementDialog_->element();
         const std::vector<std::string> texts = subtractElementDialog_->valueTexts();
         const std::vector<double> values = readSubtractionValues(element, texts);
         quorv::subtractElement(ws_.measured, element, values, subtractElementDialog_->connection());

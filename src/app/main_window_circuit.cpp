@@ -68,9 +68,14 @@ void MainWindow::editElementTo(ElementKind kind)
     if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
         ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
         return;
+    rebuildBoardFrom(edited);
+}
+
+void MainWindow::rebuildBoardFrom(const std::string& code)
+{
     clearModel();
     try {
-        ws_.circuit.replay(edited);
+        ws_.circuit.replay(code);
     } catch (...) {
         board_->refresh();
         throw;
@@ -174,8 +179,7 @@ void MainWindow::switchToFitting()
     for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
     settingsPages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
-    if (!ws_.fragmentMode && ws_.measuredPresent() && ws_.circuitReady())
-        availability_.set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
+    availability_.fittingPageShown(context());
 }
 
 }  // namespace quorv::app

@@ -1,7 +1,6 @@
 // File commands of the main window: data files, projects, spectra and results.
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -16,8 +15,11 @@
 #include "files/project_workspace.h"
 #include "files/result_writers.h"
 #include "files/data_writer.h"
+#include "files/text_file.h"
+#include "files/workspace_load.h"
 #include "impedance_chart.h"
 #include "main_window.h"
+#include "workspace/axis_limits.h"
 #include "support/error.h"
 
 namespace quorv::app {
@@ -26,17 +28,10 @@ namespace {
 const char* const kTextFilter = "Text File (*.txt)";
 const char* const kProjectFilter = "Quorvane Project (*.qvp)";
 
-}  // namespace
+// The core's writer, which names the file and the system's reason when it fails.
+void writeTextFile(const QString& path, const std::string& text) { quorv::writeTextFile(path.toStdString(), text); }
 
-bool MainWindow::writeTextFile(const QString& path, const std::string& text, bool append)
-{
-    QFile file(path);
-    QIODevice::OpenMode mode = QIODevice::WriteOnly | (append ? QIODevice::Append : QIODevice::Truncate);
-    if (!file.open(mode)) throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()))
-        throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-    return true;
-}
+}  // namespace
 
 void MainWindow::finishDataLoad(bool measuredChanged)
 {
@@ -58,10 +53,8 @@ void MainWindow::openDataFile()
         showMessage(kInvalidDataFile);
         return;
     }
-    ws_.fragmentMode = false;
-    ws_.setAside.clear();
-    ws_.measured = std::move(result.spectrum);
-    ws_.fitted.clear();
+    replaceMeasuredSpectrum(ws_, std::move(result.spectrum));
+    lastDataFile_ = path;
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
@@ -84,7 +77,7 @@ void MainWindow::loadCommandLineFile(const QStringList& arguments)
         showMessage(kInvalidDataFile);
         return;
     }
-    ws_.measured = std::move(result.spectrum);
+    replaceMeasuredSpectrum(ws_, std::move(result.spectrum));
     rememberDirectoryOf(QString::fromStdString(step.path));
     showFileName(QFileInfo(QString::fromStdString(step.path)).fileName());
     finishDataLoad(true);
@@ -172,16 +165,7 @@ void MainWindow::addResultsToFile()
     // One line per fit, added to the chosen file; a new name starts the file.
     const QString path = dialogs_->appendFile(this, "Save", rememberedDirectory() + "/Data1.txt", kTextFilter, "txt");
     if (path.isEmpty()) return;
-    std::optional<double> statistic;
-    if (fitRecord_.made) {
-        const FitStatistics& s = fitRecord_.statistics;
-        switch (fitRecord_.weighting) {
-            case Weighting::Unweighted: statistic = s.complex; break;
-            case Weighting::Parametric: statistic = s.parametric; break;
-            default: statistic = s.amplitude; break;
-        }
-    }
-    writeTextFile(path, resultsLine(resultCellsOf(ws_.table), statistic, decimalSeparator()), true);
+    appendToFile(path.toStdString(), resultsLine(ws_.table, fitRecord_, decimalSeparator()));
 }
 
 void MainWindow::exportParameterTable()

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include "displayed_text.h"
+#include "fitting/minimiser.h"
 #include "formula/user_element.h"
 #include "impedance_chart.h"
 #include "parameter_table_model.h"
@@ -22,12 +23,13 @@ namespace quorv::app {
 
 void MainWindow::algorithmChanged()
 {
-    const QString text = algorithm_->currentText();
-    const bool powell = text == "Powell";
+    const MinimiserEntry* entry = findMinimiser(algorithm_->currentText().toStdString());
+    const IterationField field = entry ? entry->iterationField : IterationField::Shared;
+    const bool powell = field == IterationField::Powell;
     iterations_->setVisible(!powell);
     iterationsPowell_->setVisible(powell);
-    const bool editable = text == "NM Simp" || powell;
-    availability_.set({"maxIterationsEdit", "powellIterationsEdit"}, editable);
+    const bool editable = field != IterationField::Shared;
+    availability_.algorithmChosen(editable);
 }
 
 void MainWindow::simulateModel()

@@ -6,24 +6,12 @@
 
 #include "impedance_chart.h"
 #include "main_window.h"
+#include "workspace/axis_limits.h"
 
 namespace quorv::app {
 namespace {
 
 using Series = ImpedanceChart::Series;
-
-// Manual limits from drawn values: 10 % beyond the smallest and the largest, on
-// the outside also for negative values, and a unit range around a single value 0.
-std::pair<double, double> paddedRange(const std::vector<double>& values)
-{
-    auto [lo, hi] = std::minmax_element(values.begin(), values.end());
-    double low = *lo - 0.1 * std::fabs(*lo), high = *hi + 0.1 * std::fabs(*hi);
-    if (low == high) {
-        low -= 0.5;
-        high += 0.5;
-    }
-    return {low, high};
-}
 
 }  // namespace
 
@@ -46,14 +34,6 @@ void MainWindow::redraw(Representation representation)
     showFragmentMarkers();
     chart_->replot();
     afterSeriesChanged();
-}
-
-bool MainWindow::needsFixedAxes(const std::vector<double>& re, const std::vector<double>& negIm)
-{
-    auto allEqual = [](const std::vector<double>& v) {
-        return std::adjacent_find(v.begin(), v.end(), std::not_equal_to<>()) == v.end();
-    };
-    return !re.empty() && (allEqual(re) || allEqual(negIm));
 }
 
 void MainWindow::applyAxisRule()
@@ -140,11 +120,7 @@ void MainWindow::clearMeasuredCurve()
     for (Series s : {Series::Measured, Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fragmentaryAnalysisTool", "fitTool",
-                       "restoreTool", "pointWeightTool", "fittingModeButton", "saveFittedSpectrumAction",
-                       "saveSpectrumAction"},
-                      false);
-    if (!ws_.simulatedPresent()) availability_.set({"saveSimulatedSpectrumAction"}, false);
+    availability_.measuredCurveDeleted(ws_.simulatedPresent());
     simulationMode_->setChecked(true);
     if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
@@ -158,7 +134,7 @@ void MainWindow::clearFittedCurve()
     for (Series s : {Series::Fitted, Series::LowerMarker, Series::UpperMarker}) chart_->clear(s);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"showResidualsAction", "saveFittedSpectrumAction", "clearFittedCurveAction"}, false);
+    availability_.fittedCurveDeleted();
 }
 
 void MainWindow::clearSimulatedCurve()
@@ -168,7 +144,7 @@ void MainWindow::clearSimulatedCurve()
     chart_->clear(Series::Simulated);
     applyAxisRule();
     afterSeriesChanged();
-    availability_.set({"saveSimulatedSpectrumAction"}, false);
+    availability_.simulatedCurveDeleted();
 }
 
 }  // namespace quorv::app

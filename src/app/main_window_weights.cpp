@@ -21,7 +21,7 @@ QString shortestText(double value) { return QString::number(value, 'g', QLocale:
 void MainWindow::customizedWeightingChosen()
 {
     ws_.weights.assign(ws_.measured.size(), 1.0);
-    availability_.set({"pointWeightTool"}, true);
+    availability_.customizedWeighting(true);
     toggleWeightEditing();
 }
 
@@ -86,7 +86,7 @@ void MainWindow::applyPointWeight()
 void MainWindow::weightingChosen()
 {
     if (weightEditing_) setWeightEditing(false);
-    availability_.set({"pointWeightTool"}, false);
+    availability_.customizedWeighting(false);
 }
 
 }  // namespace quorv::app

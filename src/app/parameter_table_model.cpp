@@ -4,6 +4,7 @@
 #include <QColor>
 
 #include "circuit/parameter_table.h"
+#include "help/parameter_help.h"
 
 namespace quorv::app {
 
@@ -33,6 +34,11 @@ QVariant ParameterTableModel::data(const QModelIndex& index, int role) const
         return {};
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole) return QString::fromStdString(table_.cell(row, column));
+    // Every cell of a parameter's row says what the parameter means and its unit.
+    if (role == Qt::ToolTipRole && built) {
+        const std::string tip = parameterTooltip(table_.cell(row, 0));
+        return tip.empty() ? QVariant() : QVariant(QString::fromStdString(tip));
+    }
     if (role == Qt::BackgroundRole && column == ParameterTable::kResultColumn && table_.fittingLayout())
         return QBrush(QColor(245, 245, 245));
     if (role == Qt::ForegroundRole) return QBrush(Qt::black);

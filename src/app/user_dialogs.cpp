@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "import_dialog.h"
+
 namespace quorv::app {
 
 QString DesktopDialogs::openFile(QWidget* parent, const QString& title, const QString& directory,
@@ -52,6 +54,12 @@ void DesktopDialogs::error(QWidget* parent, const QString& text)
 bool DesktopDialogs::confirm(QWidget* parent, const QString& caption, const QString& text)
 {
     return QMessageBox::question(parent, caption, text, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+bool DesktopDialogs::acceptImport(QWidget* parent, const ImportedSpectrum& imported, const QString& fileName)
+{
+    ImportDialog dialog(imported, fileName, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 }  // namespace quorv::app

@@ -5,6 +5,10 @@
 
 class QWidget;
 
+namespace quorv {
+struct ImportedSpectrum;
+}
+
 namespace quorv::app {
 
 // Every file and message dialog the window opens goes through this interface, so
@@ -28,6 +32,8 @@ public:
     virtual void error(QWidget* parent, const QString& text) = 0;
     // An OK/Cancel question; true for OK.
     virtual bool confirm(QWidget* parent, const QString& caption, const QString& text) = 0;
+    // The preview of an imported file (ImportDialog); true for OK.
+    virtual bool acceptImport(QWidget* parent, const ImportedSpectrum& imported, const QString& fileName) = 0;
 };
 
 // The real dialogs of the desktop.
@@ -42,6 +48,7 @@ public:
     void message(QWidget* parent, const QString& text) override;
     void error(QWidget* parent, const QString& text) override;
     bool confirm(QWidget* parent, const QString& caption, const QString& text) override;
+    bool acceptImport(QWidget* parent, const ImportedSpectrum& imported, const QString& fileName) override;
 };
 
 }  // namespace quorv::app

@@ -4,8 +4,15 @@
 
 #include "files/data_reader.h"
 #include "files/text_file.h"
+#include "spectrum_input.h"
 
 namespace quorv::cli {
+
+MeasuredSpectrum loadAnalysisInput(const Args& args, const char* command, std::ostream& err)
+{
+    if (args.positional().size() != 1) throw UsageError(std::string(command) + " needs exactly one data FILE");
+    return readSpectrumArgument(args, args.positional().front(), err);
+}
 
 MeasuredSpectrum loadAnalysisInput(const Args& args, const char* command)
 {

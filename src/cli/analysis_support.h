@@ -10,7 +10,10 @@
 namespace quorv::cli {
 
 // The measured spectrum of the one positional FILE argument, read in any of the
-// data layouts; a file that cannot be read raises "Invalid data file: ...".
+// data layouts (or, with --import, through the importers, whose notes go to err);
+// a file that cannot be read raises "Invalid data file: ...".
+MeasuredSpectrum loadAnalysisInput(const Args& args, const char* command, std::ostream& err);
+// The same for commands without --import.
 MeasuredSpectrum loadAnalysisInput(const Args& args, const char* command);
 
 // Writes text to the file named by -o, or to out when there is none.

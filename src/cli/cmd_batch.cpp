@@ -16,6 +16,7 @@
 #include "batch/shards.h"
 #include "command.h"
 #include "fit_options.h"
+#include "spectrum_input.h"
 #include "support/error.h"
 #include "text/number_parse.h"
 
@@ -26,7 +27,7 @@ const char* const kHelp =
     "Usage: quorv batch --circuit CODE [--algorithm NAME] [--weighting MODE]\n"
     "                   [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                   [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N] [--max-iterations N]\n"
-    "                   [--chain] [--jobs N] [--sort] [--shard K/N] FILES... [--csv OUT] [--json OUT]\n"
+    "                   [--chain] [--jobs N] [--sort] [--shard K/N] [--import] FILES... [--csv OUT] [--json OUT]\n"
     "       quorv batch --merge PART.csv... [-o OUT]\n\n"
     "Fits the circuit to every data file (any layout \"Open Data File\" reads) on several\n"
     "threads, with the options of \"quorv fit\", and writes one row per file: its position in\n"
@@ -39,6 +40,8 @@ const char* const kHelp =
     "  --sort        fit the files in natural order of their names (run9 before run10)\n"
     "  --shard K/N   fit only the K-th of N interleaved slices of the (sorted) list, for job\n"
     "                arrays; the rows keep their positions in the whole list\n"
+    "  --import      read the files through the instrument importers (\"quorv import\" shows\n"
+    "                what an import notices)\n"
     "  --csv OUT     write the CSV to OUT (\"-\" for standard output; the default)\n"
     "  --json OUT    write one JSON object per file and line to OUT (\"-\": standard output)\n"
     "  --merge       join the CSVs of the shards of one series into one, in file order\n"
@@ -107,6 +110,7 @@ SeriesSettings settingsFromArgs(const Args& args) {
     settings.setup = fitSetupFromArgs(args);
     settings.seed = seedFromArgs(args);
     settings.chain = args.has("--chain");
+    settings.importFiles = args.has(kImportFlag);
     if (auto jobs = args.value("--jobs")) {
         auto n = parseInteger(*jobs);
         if (!n || *n < 1) throw UsageError("--jobs needs a positive integer, not " + *jobs);
@@ -141,7 +145,7 @@ private:
 int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     std::set<std::string> options = fitSetupOptions();
     options.insert({"--jobs", "--shard", "--csv", "--json", "-o"});
-    Args args(argv, options, {"--chain", "--sort", "--merge"});
+    Args args(argv, options, {"--chain", "--sort", "--merge", kImportFlag});
     if (args.has("--merge")) return runMerge(args, out);
 
     const std::vector<SeriesFile> files = selectFiles(args);

@@ -13,6 +13,7 @@
 #include "files/data_reader.h"
 #include "files/data_writer.h"
 #include "fitting/fit_driver.h"
+#include "spectrum_input.h"
 #include "text/json_text.h"
 #include "workspace/workspace.h"
 
@@ -24,7 +25,7 @@ const char* const kHelp =
     "                 [--weighting unweighted|amplitude|parametric]\n"
     "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
     "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED]\n\n"
+    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n\n"
     "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
     "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
     "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
@@ -41,15 +42,16 @@ const char* const kHelp =
     "  --seed N           seed of the random start of the simplex-based algorithms\n"
     "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
     "  --json             print one JSON object instead of the table\n"
-    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n\n"
+    "  -o FITTED          write the fitted spectrum as \"Save Fitted Spectrum\" does\n"
+    "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
     "Example:\n"
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
     "            --init 10,100,100,1e-5,0.8\n";
 
-void prepare(Workspace& ws, const Args& args) {
+void prepare(Workspace& ws, const Args& args, std::ostream& err) {
     if (args.positional().size() != 1) throw UsageError("fit needs one DATAFILE");
     applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
-    ws.measured = loadSpectrumOrThrow(args.positional().front());
+    ws.measured = readSpectrumArgument(args, args.positional().front(), err);
 }
 
 std::string label(const ParameterTable& table, int row) {
@@ -104,9 +106,9 @@ void writeFitted(const std::string& path, const Workspace& ws) {
 int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     std::set<std::string> options = fitSetupOptions();
     options.insert("-o");
-    Args args(argv, options, {"--json"});
+    Args args(argv, options, {"--json", kImportFlag});
     Workspace ws;
-    prepare(ws, args);
+    prepare(ws, args, err);
 
     FitDriverOptions driverOptions;
     driverOptions.seed = seedFromArgs(args);

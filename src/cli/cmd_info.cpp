@@ -7,13 +7,15 @@
 #include "args.h"
 #include "command.h"
 #include "files/data_reader.h"
+#include "files/import/importers.h"
+#include "spectrum_input.h"
 #include "support/constants.h"
 
 namespace quorv::cli {
 namespace {
 
 const char* const kHelp =
-    "Usage: quorv info FILE [--dfr]\n\n"
+    "Usage: quorv info FILE [--dfr | --import]\n\n"
     "Reads a spectrum data file as \"Open Data File\" does and prints the layout its\n"
     "first line selects, the number of points and the frequency range. The layouts:\n"
     "  spectrum file    the point count, then \"Z' -Z'' f\" per line (what Quorvane writes)\n"
@@ -24,7 +26,9 @@ const char* const kHelp =
     "An unreadable file prints \"Invalid data file\" with the failing line and exits 1;\n"
     "a file that ends before the points it announces loads the points it holds and\n"
     "says so on standard error.\n\n"
-    "  --dfr   read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n\n"
+    "  --dfr      read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
+    "  --import   read FILE through the instrument importers and print the format\n"
+    "             found instead of the layout; the notes go to standard error\n\n"
     "Example:\n"
     "  quorv info examples/voigt_rc.txt\n";
 
@@ -41,9 +45,17 @@ void printFrequencyRange(std::ostream& out, const MeasuredSpectrum& s)
 
 int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
 {
-    Args args(argv, {}, {"--dfr"});
+    Args args(argv, {}, {"--dfr", kImportFlag});
     if (args.positional().size() != 1) throw UsageError("info needs exactly one FILE");
     const std::string& path = args.positional().front();
+    if (args.has("--dfr") && args.has(kImportFlag)) throw UsageError("--dfr and --import exclude each other");
+    if (args.has(kImportFlag)) {
+        ImportedSpectrum imported = importSpectrumFile(path);
+        printImportNotes(err, imported);
+        out << "format: " << imported.format << "\npoints: " << imported.spectrum.size() << '\n';
+        printFrequencyRange(out, imported.spectrum);
+        return kExitOk;
+    }
     DataReadResult r = args.has("--dfr") ? readDfrFile(path) : readDataFile(path);
     if (!r.ok) {
         err << kInvalidDataFile << ": " << r.failure << '\n';

@@ -1,5 +1,5 @@
 // What the user sees of the main window: click targets, the table's room and
-// column widths, the chart's legend; and screenshots on request.
+// column widths, the chart's legend. Screenshots are taken by tools/window_screenshots.cpp.
 #include <QApplication>
 #include <QHeaderView>
 #include <QMenu>
@@ -151,32 +151,6 @@ private slots:
         QCOMPARE(window->chart()->legendNames(), (QStringList{"Experimental", "Simulated"}));
         child<QAction>("clearGraphAction")->trigger();
         QVERIFY(window->chart()->legendNames().isEmpty());
-    }
-
-    void screenshotsWhenAsked()
-    {
-        const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
-        if (dir.isEmpty()) QSKIP("set QUORV_SCREENSHOT_DIR to write screenshots");
-        showAt({1280, 800});
-        QTest::qWait(50);
-        window->grab().save(dir + "/main_window_empty_1280x800.png");
-        loadExample("randles_cpe_warburg.txt");
-        buildRandlesByClicks();
-        addElement(ElementKind::W, 2);
-        addElement(ElementKind::L, 0);
-        // Start values as a user reads them off the plot.
-        QAbstractItemModel* model = table()->model();
-        const char* start[] = {"20", "200", "150", "2e-5", "0.85", "1e-6"};
-        for (int row = 0; row < 6; ++row) QVERIFY(model->setData(model->index(row, 3), start[row], Qt::EditRole));
-        child<QAction>("fitAction")->trigger();
-        child<QRadioButton>("simulationModeButton")->click();
-        child<QAction>("simulateAction")->trigger();
-        child<QRadioButton>("fittingModeButton")->click();
-        QTest::qWait(50);
-        window->grab().save(dir + "/main_window_fit_1280x800.png");
-        window->resize(window->minimumSizeHint());
-        QTest::qWait(50);
-        window->grab().save(dir + "/main_window_smallest.png");
     }
 };
 

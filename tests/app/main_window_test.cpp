@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -13,7 +14,9 @@
 #include <QtTest>
 #include <memory>
 
+#include "fitting/fit_statistics.h"
 #include "impedance_chart.h"
+#include "text/number_format.h"
 #include "window_fixture.h"
 
 using namespace quorv;
@@ -24,18 +27,6 @@ class MainWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
-    // near its fit. Rows: C1, R1, R2.
-    void buildVoigtByClicks()
-    {
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
-    }
-
     // voigt_rc.txt fitted with its own circuit.
     void fitVoigtExample()
     {
@@ -128,11 +119,8 @@ private slots:
     {
         loadExample("voigt_rc.txt");
         QTemporaryDir dir;
-        const QString bad = dir.path() + "/bad.txt";
-        QFile f(bad);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("3\n1,5 2 3\n");
-        f.close();
+        const QString bad = writeFile(dir, "bad.txt", "3\n1,5 2 3\n");
+        QVERIFY(!bad.isEmpty());
         triggerWithFile("openDataFileAction", bad);
         QCOMPARE(dialogs->messages, QStringList{"Invalid data file"});
         QCOMPARE(window->workspace().measured.size(), size_t(41));
@@ -154,9 +142,8 @@ private slots:
         QVERIFY(!enabled("restoreTool"));
 
         // Stop pressed while the fit runs: the fit still completes its table.
-        window->workspace().settings.algorithm = "NM Simp";
         child<QComboBox>("algorithmBox")->setCurrentText("NM Simp");
-        QTimer::singleShot(0, window.get(), [this] { window->stopFit(); });
+        QTimer::singleShot(0, window.get(), [this] { child<QPushButton>("stopButton")->click(); });
         child<QAction>("fitAction")->trigger();
         QVERIFY(!cell(2, 4).isEmpty());
         QVERIFY(enabled("fitAction"));
@@ -387,13 +374,20 @@ private slots:
 
     void destroysAShownWindow()
     {
-        // The table view asks the workspace for its headers while it is hidden.
+        // The table view asks the workspace for its headers while it is hidden: closing
+        // a shown window after a fit takes its views down without touching a freed table.
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         loadExample("voigt_rc.txt");
         buildRandlesByClicks();
         child<QAction>("fitAction")->trigger();
+        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
+        QCOMPARE(window->fitRecord().made, true);
+        QPointer<QTableView> view = child<QTableView>("parameterTable");
+        QPointer<QAbstractItemModel> model = view->model();
         window.reset();
+        QVERIFY(view.isNull());
+        QVERIFY(model.isNull());
     }
 
     void stopClearsStaleResultsAndKeepsTheWindowBusyUntilTheFitEnds()
@@ -424,6 +418,8 @@ private slots:
         child<QAction>("fitAction")->trigger();
         probe.stop();
         QVERIFY(stopped);
+        // The button reached the minimiser: it ended the run early and said so.
+        QVERIFY2(dialogs->messages.contains("Fitting is stopped by user"), qPrintable(dialogs->messages.join(';')));
         QCOMPARE(statisticsAtStop, QString());
         QCOMPARE(errorsAtStop, QString());
         QCOMPARE(cursorAtStop, Qt::WaitCursor);
@@ -505,6 +501,55 @@ private slots:
         QCOMPARE(lines.size(), 3);  // two lines and the end
         QCOMPARE(lines[0], lines[1]);
         QVERIFY(lines[0].startsWith(" " + cell(1, 3).toLatin1() + " "));
+    }
+
+    void addResultsToFileWritesTheStatisticOfTheFitsWeighting()
+    {
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QRadioButton>("parametricButton")->click();
+        child<QAction>("fitAction")->trigger();
+        QVERIFY2(dialogs->errors.isEmpty(), qPrintable(dialogs->errors.join(';')));
+        const FitStatistics& statistics = window->fitRecord().statistics;
+        QCOMPARE(window->fitRecord().weighting, Weighting::Parametric);
+        QVERIFY(formatShort(statistics.parametric) != formatShort(statistics.amplitude));
+
+        QTemporaryDir dir;
+        const QString results = dir.path() + "/results.txt";
+        triggerWithFile("addResultsAction", results);
+        QVERIFY2(dialogs->messages.isEmpty(), qPrintable(dialogs->messages.join(';')));
+        QFile file(results);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString line = QString::fromLatin1(file.readAll());
+        QString expected;
+        for (int row = 1; row <= 3; ++row) expected += " " + cell(row, 3) + " " + cell(row, 4);
+        const QString point = QLocale().decimalPoint();
+        const char separator = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
+        expected += " " + QString::fromStdString(formatShort(statistics.parametric, separator)) + "\r\n";
+        QCOMPARE(line, expected);
+    }
+
+    void openDataFileReplacesTheWholeSpectrumState()
+    {
+        fitVoigtExample();
+        QCOMPARE(window->workspace().fitted.size(), size_t(41));
+        QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Fitted));
+        QVERIFY(enabled("saveFittedSpectrumAction"));
+
+        loadExample("coating_two_arcs.txt");
+        QVERIFY(dialogs->messages.isEmpty());
+        QCOMPARE(window->workspace().measured.size(), size_t(71));
+        // The old fit belonged to the old points: nothing of it is kept, drawn or saved.
+        QVERIFY(window->workspace().fitted.empty());
+        QVERIFY(!window->chart()->hasPoints(ImpedanceChart::Series::Fitted));
+        QVERIFY(!enabled("saveFittedSpectrumAction"));
+        QVERIFY(window->workspace().weights.empty());
+        QVERIFY(!window->workspace().fragmentMode);
+    }
+
+    void everyCommandTheAvailabilityRowsNameExists()
+    {
+        QCOMPARE(window->availability().unregisteredNames(), QStringList());
     }
 
     void shownTextsAreSpeltRight()

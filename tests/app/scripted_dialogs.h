@@ -14,6 +14,8 @@ class ScriptedDialogs : public UserDialogs {
 public:
     std::deque<QString> files;  // answers of the open and save dialogs, in order
     std::deque<bool> confirmations;
+    std::deque<bool> importAnswers;  // OK (true) or Cancel of the import previews, in order
+    QStringList importPreviews;      // the file names the import previews showed
     QStringList messages;
     QStringList errors;
     QStringList fileDialogs;  // "open", "save" or "append", in the order asked
@@ -34,6 +36,15 @@ public:
         if (confirmations.empty()) return false;
         bool answer = confirmations.front();
         confirmations.pop_front();
+        return answer;
+    }
+
+    bool acceptImport(QWidget*, const ImportedSpectrum&, const QString& fileName) override
+    {
+        importPreviews << fileName;
+        if (importAnswers.empty()) return false;
+        bool answer = importAnswers.front();
+        importAnswers.pop_front();
         return answer;
     }
 

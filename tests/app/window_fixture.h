@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAction>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -42,6 +43,14 @@ protected:
     QString cell(int row, int column) { return QString::fromStdString(window->workspace().table.cell(row, column)); }
     static QString example(const char* name) { return QString(QUORV_SOURCE_DIR) + "/examples/" + name; }
 
+    // A file of the given bytes in the folder; an empty name when it cannot be written.
+    static QString writeFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+    {
+        QFile file(dir.path() + "/" + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+        return file.fileName();
+    }
+
     // Triggers a command whose file dialog is answered with the path.
     void triggerWithFile(const char* action, const QString& path)
     {
@@ -66,6 +75,18 @@ protected:
         addElement(ElementKind::R);
         addElement(ElementKind::P, 0);
         addElement(ElementKind::R, 1, true);
+    }
+
+    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
+    // near its fit. Rows: C1, R1, R2.
+    void buildVoigtByClicks()
+    {
+        addElement(ElementKind::R);
+        addElement(ElementKind::C, 0);
+        addElement(ElementKind::R, 1, true);
+        window->workspace().table.setCell(1, 3, "3e-5");
+        window->workspace().table.setCell(2, 3, "30");
+        window->workspace().table.setCell(3, 3, "300");
     }
 };
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -98,6 +99,26 @@ TEST_F(QuorvAnalyses, KkOfADriftingSpectrumShowsLargeResiduals)
     EXPECT_GT(largest, 0.5);  // against 1e-8 for the spectrum without drift
 }
 
+// The complex variant fits the exact spectrum to rounding with a fixed M and says which
+// M, mu and pseudo chi-square it used.
+TEST_F(QuorvAnalyses, ComplexKkWritesResidualsAndItsChoiceOfM)
+{
+    CliResult r = runQuorv({"kk", input, "--complex"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto rows = quorv::test::lines(r.out);
+    ASSERT_EQ(rows.size(), spectrum.size() + 1);
+    EXPECT_EQ(rows[0], "Freq dIm dRe");
+    EXPECT_NE(r.err.find("M = "), std::string::npos);
+    EXPECT_NE(r.err.find("pseudo chi-square = "), std::string::npos);
+    for (size_t i = 1; i < rows.size(); ++i) {
+        const auto f = fieldsOf(rows[i]);
+        EXPECT_LT(std::fabs(f[1]) + std::fabs(f[2]), 1.0);
+    }
+    CliResult fixed = runQuorv({"kk", input, "--complex", "--m", "5"});
+    ASSERT_EQ(fixed.exitCode, 0) << fixed.err;
+    EXPECT_NE(fixed.err.find("M = 5,"), std::string::npos);
+}
+
 TEST_F(QuorvAnalyses, LogKkWritesOneLineLessThanThePoints)
 {
     CliResult r = runQuorv({"logkk", input});
@@ -181,6 +202,8 @@ struct Failure {
     const char* message;
 };
 
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
+
 class QuorvAnalysesFailure : public QuorvAnalyses, public testing::WithParamInterface<Failure> {};
 
 TEST_P(QuorvAnalysesFailure, PrintsTheMessageAndWritesNothing)
@@ -200,6 +223,8 @@ const Failure kFailures[] = {
     {"KkRatioText", {"kk", "IN", "--ratio", "half"}, 1, "Invalid N/M ratio"},
     {"KkRatioRange", {"kk", "IN", "--ratio", "3"}, 1, "Invalid N/M ratio"},
     {"KkNoFile", {"kk"}, 2, "needs exactly one data FILE"},
+    {"ComplexKkElements", {"kk", "IN", "--complex", "--m", "0"}, 1, "Invalid number of Voigt elements"},
+    {"ComplexKkCriterion", {"kk", "IN", "--complex", "--c", "2"}, 1, "mu criterion"},
     {"KkMissingFile", {"kk", "no_such_file.txt"}, 1, "no_such_file.txt"},
     {"LomIncrement", {"lom", "IN", "--increment", "0"}, 1, "Invalid increment"},
     {"LomIncrementText", {"lom", "IN", "--increment", "fine"}, 1, "Invalid increment"},

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -81,6 +82,8 @@ struct UsageCase {
     const char* name;
     std::vector<std::string> extra;
 };
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class QuorvBatchUsage : public ::testing::TestWithParam<UsageCase> {};
 

@@ -72,4 +72,25 @@ inline std::vector<double> fieldsOf(const std::string& line)
 
 inline std::string sourcePath(const std::string& relative) { return std::string(QUORV_SOURCE_DIR) + "/" + relative; }
 
+// A file of the shared peer data beside the checkout.
+inline std::string peer(const std::string& name) { return std::string(QUORV_PEERS_DIR) + "/" + name; }
+
+// A file's bytes ("" when it cannot be read).
+inline std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// The number in column `column` (0-based, blank separated) of a table line.
+inline double field(const std::string& line, int column)
+{
+    std::istringstream in(line);
+    std::string item;
+    for (int i = 0; i <= column; ++i) in >> item;
+    return std::stod(item);
+}
+
 }  // namespace quorv::test

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -94,6 +95,8 @@ struct DrtFailureCase {
     int exitCode;
     const char* message;
 };
+
+void PrintTo(const DrtFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class QuorvDrtFailure : public testing::TestWithParam<DrtFailureCase> {};
 

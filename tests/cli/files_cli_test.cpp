@@ -10,16 +10,6 @@
 namespace quorv::test {
 namespace {
 
-std::string peer(const std::string& name) { return std::string(QUORV_PEERS_DIR) + "/" + name; }
-
-std::string readAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 TEST(QuorvInfo, NamesLayoutPointsAndFrequencyRange)
 {
     CliResult r = runQuorv({"info", peer("impedancepy_exampleDataGamryABORT.DTA")});

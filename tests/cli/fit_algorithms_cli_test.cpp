@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -21,20 +22,14 @@ std::vector<std::string> fitArgs(const std::string& algorithm, std::vector<std::
     return args;
 }
 
-double field(const std::string& line, int column)
-{
-    std::istringstream in(line);
-    std::string item;
-    for (int i = 0; i <= column; ++i) in >> item;
-    return std::stod(item);
-}
-
 struct AlgorithmCase {
     const char* name;
     const char* algorithm;
     std::vector<std::string> extra;
     const char* iterationLinePrefix;
 };
+
+void PrintTo(const AlgorithmCase& c, std::ostream* os) { *os << c.name; }
 
 class QuorvFitAlgorithm : public ::testing::TestWithParam<AlgorithmCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,14 +30,6 @@ std::vector<std::string> fitArgs(std::vector<std::string> extra) {
                                      "--init", "3e-5,30,30"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
-}
-
-// The number in column `column` (0-based, blank separated) of a table line.
-double field(const std::string& line, int column) {
-    std::istringstream in(line);
-    std::string item;
-    for (int i = 0; i <= column; ++i) in >> item;
-    return std::stod(item);
 }
 
 TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
@@ -107,6 +100,8 @@ struct Failure {
     int exitCode;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvFitFailure : public ::testing::TestWithParam<Failure> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -49,6 +50,8 @@ struct Failure {
     int exitCode;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvSimulateFailure : public testing::TestWithParam<Failure> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,6 +55,8 @@ struct Failure {
     const char* values;
     const char* message;
 };
+
+void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvSimulateUserElementFailure : public testing::TestWithParam<Failure> {};
 

@@ -57,9 +57,9 @@ SubtractElementDialog::SubtractElementDialog(QWidget* parent) : QDialog(parent)
     showBoxesOfElement();
 }
 
-SubtractableElement SubtractElementDialog::element() const
+ElementKind SubtractElementDialog::element() const
 {
-    return subtractableElements()[static_cast<size_t>(std::max(0, element_->currentIndex()))].element;
+    return subtractableElements()[static_cast<size_t>(std::max(0, element_->currentIndex()))].kind;
 }
 
 Connection SubtractElementDialog::connection() const

@@ -25,7 +25,7 @@ public:
 
     // Empties the value boxes, before the dialog is shown again.
     void resetValues();
-    SubtractableElement element() const;
+    ElementKind element() const;
     Connection connection() const;
     // The texts of the chosen element's boxes, in reading order.
     std::vector<std::string> valueTexts() const;

@@ -37,17 +37,35 @@ Impedance warburgAdmittance(const double* v, double omega)
 }
 
 // Ws and Wo replace a zero denominator by 1e-10, as the guarded forms do; the
-// Gerischer's Y = 0 becomes 1e-13 in the plain form already.
-const std::array<SubtractableElementSpec, 8> kElements = {{
-    {SubtractableElement::R, "R", {"R,Ohm", nullptr}, 1, viaCatalogue<plain::resistor, 1>, resistorAdmittance},
-    {SubtractableElement::C, "C", {"C,F", nullptr}, 1, capacitorImpedance, capacitorAdmittance},
-    {SubtractableElement::L, "L", {"L,H", nullptr}, 1, viaCatalogue<plain::inductor, 1>, inductorAdmittance},
-    {SubtractableElement::W, "W", {"Aw", nullptr}, 1, viaCatalogue<plain::warburg, 1>, warburgAdmittance},
-    {SubtractableElement::CPE, "CPE", {"P", "n"}, 2, viaCatalogue<plain::constantPhase, 2>, nullptr},
-    {SubtractableElement::Ws, "Ws", {"Wsr", "Wsc"}, 2, viaCatalogue<guarded::warburgShort, 2>, nullptr},
-    {SubtractableElement::Wo, "Wo", {"Wor", "Woc"}, 2, viaCatalogue<guarded::warburgOpen, 2>, nullptr},
-    {SubtractableElement::G, "G", {"Yg", "Kg"}, 2, viaCatalogue<plain::gerischer, 2>, nullptr},
-}};
+// Gerischer's Y = 0 becomes 1e-13 in the plain form already. The listed name is the
+// catalogue's caption of the kind.
+struct SubtractionRow {
+    ElementKind kind;
+    std::array<const char*, 2> placeholders;
+    Impedance (*impedance)(const double* values, double omega);
+    Impedance (*admittance)(const double* values, double omega);
+};
+const SubtractionRow kRows[] = {
+    {ElementKind::R, {"R,Ohm", nullptr}, viaCatalogue<plain::resistor, 1>, resistorAdmittance},
+    {ElementKind::C, {"C,F", nullptr}, capacitorImpedance, capacitorAdmittance},
+    {ElementKind::L, {"L,H", nullptr}, viaCatalogue<plain::inductor, 1>, inductorAdmittance},
+    {ElementKind::W, {"Aw", nullptr}, viaCatalogue<plain::warburg, 1>, warburgAdmittance},
+    {ElementKind::P, {"P", "n"}, viaCatalogue<plain::constantPhase, 2>, nullptr},
+    {ElementKind::D, {"Wsr", "Wsc"}, viaCatalogue<guarded::warburgShort, 2>, nullptr},
+    {ElementKind::A, {"Wor", "Woc"}, viaCatalogue<guarded::warburgOpen, 2>, nullptr},
+    {ElementKind::G, {"Yg", "Kg"}, viaCatalogue<plain::gerischer, 2>, nullptr},
+};
+
+const std::array<SubtractableElementSpec, 8> kElements = [] {
+    std::array<SubtractableElementSpec, 8> elements{};
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const SubtractionRow& row = kRows[i];
+        const ElementSpec& spec = elementSpec(row.kind);
+        elements[i] = {row.kind, spec.caption, row.placeholders, spec.parameters.size(), row.impedance,
+                       row.admittance};
+    }
+    return elements;
+}();
 
 // The element's admittance, or a message when it cannot be subtracted in parallel.
 Impedance elementAdmittance(const SubtractableElementSpec& spec, const double* values, double omega)
@@ -63,19 +81,21 @@ Impedance elementAdmittance(const SubtractableElementSpec& spec, const double* v
 
 const std::array<SubtractableElementSpec, 8>& subtractableElements() { return kElements; }
 
-std::optional<SubtractableElement> subtractableElementFromName(std::string_view name)
+std::optional<ElementKind> subtractableElementFromName(std::string_view name)
 {
     for (const auto& spec : kElements)
-        if (name == spec.name) return spec.element;
+        if (name == spec.name) return spec.kind;
     return std::nullopt;
 }
 
-const SubtractableElementSpec& subtractableElementSpec(SubtractableElement element)
+const SubtractableElementSpec& subtractableElementSpec(ElementKind kind)
 {
-    return kElements[static_cast<size_t>(element)];
+    for (const auto& spec : kElements)
+        if (spec.kind == kind) return spec;
+    throw Error(kInvalidNumericInputMessage);
 }
 
-std::vector<double> readSubtractionValues(SubtractableElement element, std::span<const std::string> texts)
+std::vector<double> readSubtractionValues(ElementKind element, std::span<const std::string> texts)
 {
     if (texts.size() != subtractableElementSpec(element).valueCount) throw Error(kInvalidNumericInputMessage);
     std::vector<double> values;
@@ -87,14 +107,14 @@ std::vector<double> readSubtractionValues(SubtractableElement element, std::span
     return values;
 }
 
-Impedance subtractedElementImpedance(SubtractableElement element, std::span<const double> values, double omega)
+Impedance subtractedElementImpedance(ElementKind element, std::span<const double> values, double omega)
 {
     const auto& spec = subtractableElementSpec(element);
     if (values.size() != spec.valueCount) throw Error(kInvalidNumericInputMessage);
     return spec.impedance(values.data(), omega);
 }
 
-void subtractElement(MeasuredSpectrum& spectrum, SubtractableElement element, std::span<const double> values,
+void subtractElement(MeasuredSpectrum& spectrum, ElementKind element, std::span<const double> values,
                      Connection connection)
 {
     const auto& spec = subtractableElementSpec(element);

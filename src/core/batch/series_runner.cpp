@@ -7,6 +7,7 @@
 
 #include "batch/series_table.h"
 #include "files/data_reader.h"
+#include "files/import/importers.h"
 #include "fitting/fit_driver.h"
 #include "fitting/minimiser_support.h"
 
@@ -67,7 +68,8 @@ SeriesRow SeriesRunner::fitFile(const SeriesFile& file, const std::vector<double
     std::string notes;
     try {
         Workspace ws = base_;
-        ws.measured = loadSpectrumOrThrow(file.path);
+        ws.measured =
+            settings_.importFiles ? importSpectrumFile(file.path).spectrum : loadSpectrumOrThrow(file.path);
         row.points = ws.measured.size();
         if (start) startFrom(ws, *start);
         FitControl control(poll, nullptr, [&notes](const std::string& text) { appendNote(notes, text); });

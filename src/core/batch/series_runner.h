@@ -44,6 +44,9 @@ struct SeriesSettings {
     bool chain = false;
     // Threads; 0 means one per core. With chain, each thread runs one contiguous block.
     unsigned jobs = 0;
+    // Each file is read through the instrument importers instead of as "Open Data File"
+    // reads it.
+    bool importFiles = false;
 };
 
 struct SeriesCallbacks {

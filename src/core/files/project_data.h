@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "workspace/impedance_data.h"
+#include "workspace/workspace.h"
 
 namespace quorv {
 
@@ -51,23 +52,15 @@ struct ProjectData {
     SimulatedSpectrum simulated;
     // Item 8: the circuit code, "" without a circuit.
     std::string circuitCode;
-    // Items 9-26.
-    std::string algorithm = "LevMarq";
+    // Items 9-27: the window's settings (the algorithm, the statistics box, then the
+    // texts of the fields), with the workspace's defaults. Item 27, the weighting, is
+    // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized; the reader gives 0 for a
+    // number that names no choice: it selects nothing, the current choice stays.
+    WorkspaceSettings settings;
     std::array<std::string, 7> statisticsLines;  // the statistics box, lines 0 ... 6
     std::string plusPoints = "3";
     std::string maxDivergence = "100";
-    std::string maxIterations = "10000";
-    std::string maxIterationsPowell = "300";
-    std::string simulationFrom = "0.001";
-    std::string simulationTo = "100000";
-    std::string simulationPoints = "101";
-    std::string uCount = "1";
-    std::string reFormula = "P1";
-    std::string negImFormula = "0";
-    // Items 27-28 as numbers: weighting 1 Unweighted, 2 Amplitude, 3 Parametric,
-    // 4 Customized; mode 1 Fitting, 2 Simulation. The reader gives 0 for a number
-    // that names no choice: it selects nothing, the current choice stays.
-    int weighting = 2;
+    // Item 28: mode 1 Fitting, 2 Simulation, 0 as for the weighting.
     int mode = 2;
     // Items 29-31: nullopt is the marker "empty" (a table without parameters).
     std::optional<ProjectTable> table;

@@ -126,23 +126,23 @@ void ProjectReader::readCircuit()
 void ProjectReader::readSettings()
 {
     ProjectData& d = data_;
-    d.algorithm = in_.readLine();
+    d.settings.algorithm = in_.readLine();
     for (std::string& line : d.statisticsLines) line = in_.readLine();
-    for (std::string* text : {&d.plusPoints, &d.maxDivergence, &d.maxIterations,
-                              &d.maxIterationsPowell, &d.simulationFrom, &d.simulationTo,
-                              &d.simulationPoints, &d.uCount, &d.reFormula, &d.negImFormula})
+    for (std::string* text : {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations,
+                              &d.settings.maxIterationsPowell, &d.settings.simulationFrom, &d.settings.simulationTo,
+                              &d.settings.simulationPoints, &d.settings.uCount, &d.settings.reFormula, &d.settings.negImFormula})
         *text = in_.readLine();
     // Kept as read: a number that names no choice selects nothing.
     long long weighting = integerLine();
     long long mode = integerLine();
-    d.weighting = weighting >= 1 && weighting <= 4 ? static_cast<int>(weighting) : 0;
+    d.settings.weighting = weighting >= 1 && weighting <= 4 ? static_cast<int>(weighting) : 0;
     d.mode = mode == 1 || mode == 2 ? static_cast<int>(mode) : 0;
 }
 
 void ProjectReader::readTable()
 {
     // The U-parameter count decides the rows; no file can justify more rows than bytes.
-    std::size_t rows = storedTableRows(circuit_, data_.uCount);
+    std::size_t rows = storedTableRows(circuit_, data_.settings.uCount);
     if (rows > fileSize_)
         fail(in_.lineNumber(), "the circuit's " + std::to_string(rows) +
                                    " parameter rows are more than the file can hold");

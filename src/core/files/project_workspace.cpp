@@ -20,34 +20,6 @@ std::optional<ProjectTable> storedTable(const ParameterTable& table)
     return stored;
 }
 
-void copySettings(const WorkspaceSettings& from, ProjectData& to)
-{
-    to.algorithm = from.algorithm;
-    to.maxIterations = from.maxIterations;
-    to.maxIterationsPowell = from.maxIterationsPowell;
-    to.simulationFrom = from.simulationFrom;
-    to.simulationTo = from.simulationTo;
-    to.simulationPoints = from.simulationPoints;
-    to.uCount = from.uCount;
-    to.reFormula = from.reFormula;
-    to.negImFormula = from.negImFormula;
-    to.weighting = from.weighting;
-}
-
-void copySettings(const ProjectData& from, WorkspaceSettings& to)
-{
-    to.algorithm = from.algorithm;
-    to.maxIterations = from.maxIterations;
-    to.maxIterationsPowell = from.maxIterationsPowell;
-    to.simulationFrom = from.simulationFrom;
-    to.simulationTo = from.simulationTo;
-    to.simulationPoints = from.simulationPoints;
-    to.uCount = from.uCount;
-    to.reFormula = from.reFormula;
-    to.negImFormula = from.negImFormula;
-    if (from.weighting != 0) to.weighting = from.weighting;
-}
-
 void useLayout(ParameterTable& table, bool fitting)
 {
     if (fitting && !table.fittingLayout()) table.toFitting();
@@ -79,7 +51,7 @@ ProjectData projectFromWorkspace(const Workspace& ws)
         d.fragment = FragmentBounds{ws.fragmentLow, ws.fragmentHigh};
     d.simulated = ws.simulated;
     d.circuitCode = ws.circuit.code();
-    copySettings(ws.settings, d);
+    d.settings = ws.settings;
     d.mode = ws.mode == WorkMode::Fitting ? 1 : 2;
     d.table = storedTable(ws.table);
     return d;
@@ -99,7 +71,9 @@ void applyProject(Workspace& ws, const ProjectData& data)
     ws.circuit.clear();
     ws.table.clear();
     ws.plan.reset();
-    copySettings(data, ws.settings);
+    const int weighting = ws.settings.weighting;
+    ws.settings = data.settings;
+    if (data.settings.weighting == 0) ws.settings.weighting = weighting;  // the choice stays
     if (!data.circuitCode.empty()) ws.circuit.replay(data.circuitCode);
     if (data.mode == 1) ws.mode = WorkMode::Fitting;
     if (data.mode == 2) ws.mode = WorkMode::Simulation;

@@ -47,13 +47,13 @@ void writeSpectra(std::string& out, const ProjectData& d)
 void writeSettings(std::string& out, const ProjectData& d)
 {
     textLine(out, d.circuitCode.empty() ? std::string("*") : d.circuitCode);
-    textLine(out, d.algorithm);
+    textLine(out, d.settings.algorithm);
     for (const std::string& line : d.statisticsLines) textLine(out, line);
-    for (const std::string* text : {&d.plusPoints, &d.maxDivergence, &d.maxIterations,
-                                    &d.maxIterationsPowell, &d.simulationFrom, &d.simulationTo,
-                                    &d.simulationPoints, &d.uCount, &d.reFormula, &d.negImFormula})
+    for (const std::string* text : {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations,
+                                    &d.settings.maxIterationsPowell, &d.settings.simulationFrom, &d.settings.simulationTo,
+                                    &d.settings.simulationPoints, &d.settings.uCount, &d.settings.reFormula, &d.settings.negImFormula})
         textLine(out, *text);
-    integerLine(out, d.weighting);
+    integerLine(out, d.settings.weighting);
     integerLine(out, d.mode);
 }
 
@@ -69,7 +69,7 @@ void writeTable(std::string& out, const ProjectData& d)
         throw Error("A parameter table has 2 or 6 columns, not " + std::to_string(t.columnCount));
     Circuit circuit;
     if (!d.circuitCode.empty()) circuit.replay(d.circuitCode);
-    std::size_t rows = storedTableRows(circuit, d.uCount);
+    std::size_t rows = storedTableRows(circuit, d.settings.uCount);
     textLine(out, "full");
     integerLine(out, t.columnCount);
     static const ProjectTableRow kEmptyRow;

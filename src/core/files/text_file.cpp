@@ -58,9 +58,8 @@ void writeTextFile(const std::string& path, std::string_view text)
     writeOrRaise(out, path, text);
 }
 
-void appendToExistingFile(const std::string& path, std::string_view text)
+void appendToFile(const std::string& path, std::string_view text)
 {
-    if (!fileExists(path)) throw Error(kFileNotFound);
     errno = 0;
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) raiseFileError("open", path);

@@ -17,10 +17,9 @@ std::string readTextFile(const std::string& path);
 // Creates the file or replaces an existing one.
 void writeTextFile(const std::string& path, std::string_view text);
 
-// Appends to a file that must exist already; a missing file raises kFileNotFound
-// and creates nothing (results are only ever added to a file the user made).
-inline constexpr const char* kFileNotFound = "File not found";
-void appendToExistingFile(const std::string& path, std::string_view text);
+// Appends to the file, creating it when the name is new ("Add Results To File"
+// lets the user start a results log from its save dialog).
+void appendToFile(const std::string& path, std::string_view text);
 
 // The folder of a file name, which becomes the remembered directory after a load
 // or a save ("" for a bare name).

@@ -30,7 +30,9 @@ struct ParsedSettings {
 
 ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions& options) {
     ParsedSettings parsed;
-    const std::string& limitText = s.algorithm == "Powell" ? s.maxIterationsPowell : s.maxIterations;
+    const MinimiserEntry* entry = findMinimiser(s.algorithm);
+    const bool powellField = entry && entry->iterationField == IterationField::Powell;
+    const std::string& limitText = powellField ? s.maxIterationsPowell : s.maxIterations;
     const std::optional<long long> limit = parseInteger(limitText);
     const std::optional<long long> plus = parseInteger(options.plusPoints);
     const std::optional<long long> maxDiv = parseInteger(options.maxDivisions);
@@ -204,7 +206,11 @@ FitOutcome FitDriver::fitModel() {
     const auto mode = static_cast<Weighting>(ws_.settings.weighting);
     if (!(usablePoints(measured, mode) > P + 1)) return end(FitEnd::Message, kTooFewPointsMessage);
 
+    // A text without a runner reads the initial values and leaves them as the result.
     const std::string algorithm = ws_.settings.algorithm;
+    const MinimiserEntry* entry = findMinimiser(algorithm);
+    const bool readsInitialValues = !entry || entry->readsInitialValues;
+    const bool bounded = entry && entry->bounded;
     UserElement user(ws_.settings.reFormula, ws_.settings.negImFormula);
     CircuitObjective objective(*ws_.plan, &user, measured, mode, ws_.weights, limits.upper,
                                limits.lower);
@@ -213,27 +219,26 @@ FitOutcome FitDriver::fitModel() {
     fittingState_ = true;
     control_.letEventsRun();
 
-    // Initial values (ignored by "NM Simp", which starts from random points).
+    // Initial values (ignored by an algorithm that starts from random points).
     InitialValues initial = readInitialValues(ws_.table);
-    if (algorithm != "NM Simp" && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
+    if (readsInitialValues && initial.badRow) return end(FitEnd::Message, kInitialValuesMessage);
     std::vector<double> x(P, 0.0);
     std::copy(initial.values.begin(), initial.values.end(), x.begin());
     record_.previousValues = previousValues(ws_.table);
 
     // The minimisers see the free parameters only; fixed rows keep their values exactly.
     FreeParameterObjective freeObjective(objective);
-    if (algorithm == "LevMarq") {
+    if (bounded) {
         if (std::optional<std::string> outside = startOutsideLimits(ws_.table, initial.typed, freeObjective))
             return end(FitEnd::Message, *outside);
     }
     freeObjective.expand(freeObjective.freeOf(x), x);  // fixed rows at their limits
     std::vector<double> freeX = freeObjective.freeOf(x);
-    if (algorithm != "NM Simp") std::copy(freeX.begin(), freeX.end(), freeObjective.current().begin());
+    if (readsInitialValues) std::copy(freeX.begin(), freeX.end(), freeObjective.current().begin());
 
     // Dispatch; a text without a runner leaves the initial values as the result, and so
     // does a table without a free parameter.
     MinimiserResult minimiser;
-    const MinimiserEntry* entry = findMinimiser(algorithm);
     if (entry && !freeX.empty()) {
         MinimiserRun run{freeObjective, control_, settings.minimiser};
         const std::vector<const ParameterSpec*> rows = parameterRows(ws_.circuit.counts(), settings.uCount);
@@ -241,7 +246,7 @@ FitOutcome FitDriver::fitModel() {
             run.settings.magnitudes.push_back(i < rows.size() && rows[i]->magnitude);
         const std::vector<double> freeStart = freeX;
         minimiser = entry->run(run, freeX);
-        if (algorithm == "LevMarq")
+        if (bounded)
             minimiser = tryAlternativeStarts(*entry, run, freeObjective, freeStart, freeX, minimiser, user, mode);
         freeObjective.expand(freeX, x);
     }

@@ -1,6 +1,7 @@
 #include "fitting/fit_setup.h"
 
 #include "fitting/minimiser.h"
+#include "fitting/weighting.h"
 #include "text/number_parse.h"
 
 namespace quorv {
@@ -28,15 +29,18 @@ void applyFixes(Workspace& ws, const std::vector<std::string>& rows) {
 }  // namespace
 
 std::optional<int> weightingFromName(const std::string& name) {
-    if (name == "unweighted") return 1;
-    if (name == "amplitude") return 2;
-    if (name == "parametric") return 3;
+    for (const WeightingEntry& entry : kWeightingTable)
+        if (entry.onCommandLine && name == entry.name) return static_cast<int>(entry.mode);
     return std::nullopt;
 }
 
-const char* weightingName(int mode) {
-    static const char* const kNames[] = {"unweighted", "amplitude", "parametric", "customized"};
-    return mode >= 1 && mode <= 4 ? kNames[mode - 1] : "";
+const char* weightingName(int mode) { return validWeighting(mode) ? weightingEntry(mode).name : ""; }
+
+std::string weightingNames() {
+    std::string names;
+    for (const WeightingEntry& entry : kWeightingTable)
+        if (entry.onCommandLine) names += (names.empty() ? "" : ", ") + std::string(entry.name);
+    return names;
 }
 
 std::string algorithmNames() {

@@ -22,11 +22,11 @@ public:
 // catalogue's defaults.
 struct FitSetup {
     std::string circuitCode;
-    std::string algorithm = "LevMarq";
-    int weighting = 2;  // 1 unweighted, 2 amplitude, 3 parametric
-    std::string uCount = "1";
-    std::string reFormula = "P1";
-    std::string negImFormula = "0";
+    std::string algorithm = kDefaultSettings.algorithm;
+    int weighting = kDefaultSettings.weighting;  // 1 unweighted, 2 amplitude, 3 parametric
+    std::string uCount = kDefaultSettings.uCount;
+    std::string reFormula = kDefaultSettings.reFormula;
+    std::string negImFormula = kDefaultSettings.negImFormula;
     std::optional<std::string> maxIterations;  // of whichever algorithm runs
     std::vector<std::string> initial;          // "Result/In.Val." in table row order
     std::vector<std::string> upper;
@@ -34,9 +34,11 @@ struct FitSetup {
     std::vector<std::string> fixedRows;        // 1-based row numbers, as typed
 };
 
-// The weighting number of "unweighted", "amplitude" or "parametric", or none.
+// The weighting number of a name the command line offers ("unweighted", "amplitude",
+// "parametric"), or none.
 std::optional<int> weightingFromName(const std::string& name);
-const char* weightingName(int mode);  // the name of 1 ... 4 ("customized" for 4)
+const char* weightingName(int mode);  // the name of a valid mode ("customized" for 4)
+std::string weightingNames();         // the command line's names, comma separated
 
 // The algorithm names of the dispatch table, comma separated (for usage messages).
 std::string algorithmNames();

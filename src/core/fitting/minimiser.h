@@ -142,10 +142,25 @@ struct MinimiserResult {
 // formula error flag is set or (where its algorithm polls) when the stop flag is set.
 using MinimiserRunner = MinimiserResult (*)(MinimiserRun& run, std::span<double> x);
 
-// One row of the dispatch table: the exact, case-sensitive algorithm text and its runner.
+// The field of the Fitting page that holds an algorithm's iteration limit.
+enum class IterationField {
+    Shared,  // "Max. iterations", shown but not editable while the algorithm is chosen
+    Edited,  // "Max. iterations", editable
+    Powell,  // the Powell page's own "Max. iterations" field, editable
+};
+
+// One row of the dispatch table: the exact, case-sensitive algorithm text, its runner
+// and what the driver, the window and the command line need to know about it.
 struct MinimiserEntry {
     std::string_view algorithm;
     MinimiserRunner run;
+    bool readsInitialValues;  // false: starts from random points ("NM Simp")
+    IterationField iterationField;
+    bool drawsRandomNumbers;  // its result depends on MinimiserSettings::seed
+    // Keeps its points inside the limits: a start outside them is refused before the
+    // run, and a run that misses the data is tried again from alternative starts.
+    bool bounded;
+    bool inSelector;  // an item of the window's "Algorithm" box (the rest come from projects)
 };
 
 // The dispatch table (minimiser_table.cpp): one row per algorithm text. A text that is

@@ -11,14 +11,16 @@ namespace quorv {
 
 const std::vector<MinimiserEntry>& minimiserTable() {
     // One row per algorithm text the driver dispatches, in the selector's order.
+    using enum IterationField;
     static const std::vector<MinimiserEntry> table = {
-        {"NM Simp", runSimplex},
-        {"Powell", runPowell},
-        {"LevMarq", runLevenbergMarquardt},
-        {"Newton", runNewton},
-        // Reached only through a project file: not among the selector's items.
-        {"PAM", runPrincipalAxis},
-        {"LBFG", runLbfgs},
+        // algorithm, runner, reads initial values, iteration field, random, bounded, in selector
+        {"NM Simp", runSimplex, false, Edited, true, false, true},
+        {"Powell", runPowell, true, Powell, true, false, true},
+        {"LevMarq", runLevenbergMarquardt, true, Shared, false, true, true},
+        {"Newton", runNewton, true, Shared, true, false, true},
+        // Reached only through a project file or the command line.
+        {"PAM", runPrincipalAxis, true, Shared, true, false, false},
+        {"LBFG", runLbfgs, true, Shared, false, false, false},
     };
     return table;
 }

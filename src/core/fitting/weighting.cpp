@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace quorv {
 
-bool validWeighting(int mode) { return mode >= 1 && mode <= 4; }
+bool validWeighting(int mode) { return mode >= 1 && mode <= static_cast<int>(std::size(kWeightingTable)); }
+
+const WeightingEntry& weightingEntry(int mode) { return kWeightingTable[mode - 1]; }
 
 bool pointUsable(Weighting mode, double R, double X) {
     const long double r2 = static_cast<long double>(R) * R;

@@ -11,8 +11,27 @@ enum class Weighting : int {
     Customized = 4,  // (a^2 + b^2) w / (R^2 + X^2), w the point weight
 };
 
+// One row per weighting mode, in the order of its number: the caption of its radio
+// button (and of the report's "Function selected" line) and its name on the command
+// line. "Customized" comes only from a project file, so the command line offers it not.
+struct WeightingEntry {
+    Weighting mode;
+    const char* caption;
+    const char* name;
+    bool onCommandLine;
+};
+inline constexpr WeightingEntry kWeightingTable[] = {
+    {Weighting::Unweighted, "Unweighted", "unweighted", true},
+    {Weighting::Amplitude, "Amplitude", "amplitude", true},
+    {Weighting::Parametric, "Parametric", "parametric", true},
+    {Weighting::Customized, "Customized", "customized", false},
+};
+
 // Whether a stored number (the window, a project file) names a weighting mode.
 bool validWeighting(int mode);
+
+// The row of a valid mode number (validWeighting).
+const WeightingEntry& weightingEntry(int mode);
 
 // Whether a measured point (R = Z', X = -Z'') enters the sums of the mode: the
 // amplitude and customized terms need a non-zero modulus, the parametric term non-zero

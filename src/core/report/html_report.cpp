@@ -13,13 +13,6 @@
 namespace quorv {
 namespace {
 
-const char* const kWeightingLines[] = {
-    "&nbsp &nbsp Function selected: Unweighted",
-    "&nbsp &nbsp Function selected: Amplitude",
-    "&nbsp &nbsp Function selected: Parametric",
-    "&nbsp &nbsp Function selected: Customized",
-};
-
 // Decodes one UTF-8 sequence at text[i]; an invalid one yields U+FFFD and one byte.
 char32_t nextCodePoint(std::string_view text, size_t& i)
 {
@@ -189,7 +182,8 @@ std::string reportHtml(const Workspace& ws, const ReportOptions& options, const 
     if (options.iterations) out.line("&nbsp &nbsp " + statisticsLine(sources, 6));
     out.lines({"<br>", "<br>"});
     if (options.optimisationFunction) {
-        if (validWeighting(ws.settings.weighting)) out.line(kWeightingLines[ws.settings.weighting - 1]);
+        if (validWeighting(ws.settings.weighting))
+            out.line(std::string("&nbsp &nbsp Function selected: ") + weightingEntry(ws.settings.weighting).caption);
         out.line("<br>");
     }
     out.lines({"<br>", "<HR>", "<br>"});

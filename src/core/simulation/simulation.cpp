@@ -18,14 +18,6 @@ SimulationOutcome failure(std::string message)
     return outcome;
 }
 
-// 10 % beyond the value on the side given by outward (+1 above, -1 below); for a
-// negative value the factors swap so that the maximum stays above the minimum.
-double limitOrDefault(double value, int outward, double whenZero)
-{
-    if (value == 0.0) return whenZero;
-    return ((value > 0) == (outward > 0) ? 1.1 : 0.9) * value;
-}
-
 }  // namespace
 
 SimulationOutcome simulate(const Workspace& ws)
@@ -86,8 +78,9 @@ std::optional<AxisLimits> degenerateAxisLimits(const SimulatedSpectrum& spectrum
     auto [xMin, xMax] = std::minmax_element(spectrum.re.begin(), spectrum.re.end());
     auto [yMin, yMax] = std::minmax_element(spectrum.negIm.begin(), spectrum.negIm.end());
     if (*xMax - *xMin >= 1e-6 && *yMax - *yMin >= 1e-6) return std::nullopt;
-    return AxisLimits{limitOrDefault(*yMin, -1, -0.5), limitOrDefault(*yMax, +1, 0.5),
-                      limitOrDefault(*xMin, -1, -0.5), limitOrDefault(*xMax, +1, 0.5)};
+    auto [left, leftMax] = paddedRange(*yMin, *yMax);
+    auto [bottom, bottomMax] = paddedRange(*xMin, *xMax);
+    return AxisLimits{left, leftMax, bottom, bottomMax};
 }
 
 }  // namespace quorv

@@ -4,18 +4,11 @@
 #include <string>
 #include <utility>
 
+#include "workspace/axis_limits.h"
 #include "workspace/impedance_data.h"
 #include "workspace/workspace.h"
 
 namespace quorv {
-
-// Fixed axis limits for a simulated curve too small to scale automatically.
-struct AxisLimits {
-    double leftMin;
-    double leftMax;
-    double bottomMin;
-    double bottomMax;
-};
 
 // What a simulation run ended with: a message to show (nothing computed or
 // stopped), a formula error (its message was already reported by the engine's

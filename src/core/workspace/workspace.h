@@ -31,6 +31,10 @@ struct WorkspaceSettings {
     int weighting = 2;                      // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
 };
 
+// The one place of the settings' defaults: a new workspace, a project file and a fit
+// without the window start from them.
+inline const WorkspaceSettings kDefaultSettings{};
+
 // The single state of a running program: spectra, circuit, parameter table,
 // settings and flags. Commands read and change it directly.
 struct Workspace {

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -31,6 +32,8 @@ struct ModeCase {
     const char* name;
     DrtMode mode;
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class DrtTwoRc : public testing::TestWithParam<ModeCase> {};
 
@@ -186,6 +189,8 @@ struct BadInputCase {
     double lambda;            // 0: automatic
     const char* message;      // part of the expected message
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 class DrtBadInput : public testing::TestWithParam<BadInputCase> {};
 

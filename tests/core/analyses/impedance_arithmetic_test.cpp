@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,32 +24,53 @@ Impedance inverse(Impedance z)
     return {z.re / d, z.x / d};
 }
 
+// The element's impedance from its defining formula (Z = Z' + j Z''), not from the
+// subtraction's own table:
+//   R  R            C  1 / (j w C)            L  j w L
+//   W  Aw sqrt 2 / sqrt(j w)                  CPE  1 / (P (j w)^n)
+//   Ws Wsr sqrt 2 tanh(Wsc sqrt(j w)) / sqrt(j w)
+//   Wo Wor sqrt 2 coth(Woc sqrt(j w)) / sqrt(j w)
+//   G  1 / (Yg sqrt(Kg + j w))
+std::complex<double> exactImpedance(ElementKind kind, const std::vector<double>& v, double w)
+{
+    using C = std::complex<double>;
+    const C jw(0.0, w), root = std::sqrt(jw);
+    const double sqrt2 = std::sqrt(2.0);
+    switch (kind) {
+        case ElementKind::R: return v[0];
+        case ElementKind::C: return 1.0 / (jw * v[0]);
+        case ElementKind::L: return jw * v[0];
+        case ElementKind::W: return v[0] * sqrt2 / root;
+        case ElementKind::P: return 1.0 / (v[0] * std::pow(jw, v[1]));
+        case ElementKind::D: return v[0] * sqrt2 * std::tanh(v[1] * root) / root;
+        case ElementKind::A: return v[0] * sqrt2 / (std::tanh(v[1] * root) * root);
+        case ElementKind::G: return 1.0 / (v[0] * std::sqrt(C(v[1], w)));
+        default: return std::nan("");
+    }
+}
+
 // The spectrum with an element of the given values added in series or in parallel.
-MeasuredSpectrum withElement(const MeasuredSpectrum& base, SubtractableElement e, const std::vector<double>& v,
+MeasuredSpectrum withElement(const MeasuredSpectrum& base, ElementKind kind, const std::vector<double>& v,
                              Connection connection)
 {
     MeasuredSpectrum s = base;
     for (size_t i = 0; i < s.size(); ++i) {
-        const Impedance z = subtractedElementImpedance(e, v, s.omega[i]);
-        if (connection == Connection::Series) {
-            s.re[i] += z.re;
-            s.negIm[i] += z.x;
-        } else {
-            const Impedance y = inverse({s.re[i], s.negIm[i]});
-            const Impedance ye = inverse(z);
-            const Impedance sum = inverse({y.re + ye.re, y.x + ye.x});
-            s.re[i] = sum.re;
-            s.negIm[i] = sum.x;
-        }
+        const std::complex<double> point(s.re[i], -s.negIm[i]), element = exactImpedance(kind, v, s.omega[i]);
+        const std::complex<double> z =
+            connection == Connection::Series ? point + element : 1.0 / (1.0 / point + 1.0 / element);
+        s.re[i] = z.real();
+        s.negIm[i] = -z.imag();
     }
     return s;
 }
 
 struct IdentityCase {
     const char* name;
-    SubtractableElement element;
+    ElementKind element;
     std::vector<double> values;
 };
+
+void PrintTo(const IdentityCase& c, std::ostream* os) { *os << c.name; }
 
 class SubtractElementIdentityTest : public testing::TestWithParam<IdentityCase> {};
 
@@ -69,14 +92,14 @@ TEST_P(SubtractElementIdentityTest, UndoesAddingTheElement)
 }
 
 const IdentityCase kIdentities[] = {
-    {"R", SubtractableElement::R, {50.0}},
-    {"C", SubtractableElement::C, {2e-5}},
-    {"L", SubtractableElement::L, {1e-4}},
-    {"W", SubtractableElement::W, {30.0}},
-    {"CPE", SubtractableElement::CPE, {1e-4, 0.8}},
-    {"Ws", SubtractableElement::Ws, {40.0, 0.3}},
-    {"Wo", SubtractableElement::Wo, {40.0, 0.3}},
-    {"G", SubtractableElement::G, {0.02, 5.0}},
+    {"R", ElementKind::R, {50.0}},
+    {"C", ElementKind::C, {2e-5}},
+    {"L", ElementKind::L, {1e-4}},
+    {"W", ElementKind::W, {30.0}},
+    {"CPE", ElementKind::P, {1e-4, 0.8}},
+    {"Ws", ElementKind::D, {40.0, 0.3}},
+    {"Wo", ElementKind::A, {40.0, 0.3}},
+    {"G", ElementKind::G, {0.02, 5.0}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SubtractElementIdentityTest, testing::ValuesIn(kIdentities),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -84,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SubtractElementIdentityTest, testing::ValuesIn(k
 TEST(SubtractElement, SeriesResistanceAtTheHighFrequencyInterceptMovesTheArcToZero)
 {
     MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e9, 20), 35.0, {{100.0, 1e-3}});
-    subtractElement(s, SubtractableElement::R, std::vector<double>{35.0}, Connection::Series);
+    subtractElement(s, ElementKind::R, std::vector<double>{35.0}, Connection::Series);
     EXPECT_NEAR(s.re.back(), 0.0, 1e-9);
     EXPECT_EQ(s.negIm, voigtSpectrum(logOmegas(1.0, 1e9, 20), 35.0, {{100.0, 1e-3}}).negIm);
 }
@@ -92,7 +115,7 @@ TEST(SubtractElement, SeriesResistanceAtTheHighFrequencyInterceptMovesTheArcToZe
 TEST(SubtractElement, ParallelResistanceFromItselfLeavesZeroPoints)
 {
     MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, 5), 100.0, {});
-    subtractElement(s, SubtractableElement::R, std::vector<double>{100.0}, Connection::Parallel);
+    subtractElement(s, ElementKind::R, std::vector<double>{100.0}, Connection::Parallel);
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_EQ(s.re[i], 0.0);
         EXPECT_EQ(s.negIm[i], 0.0);
@@ -103,8 +126,8 @@ TEST(SubtractElement, ConstantPhaseWithExponentOneMatchesACapacitor)
 {
     const MeasuredSpectrum base = voigtSpectrum(logOmegas(1.0, 1e4, 9), 10.0, {{100.0, 1e-3}});
     MeasuredSpectrum viaCpe = base, viaC = base;
-    subtractElement(viaCpe, SubtractableElement::CPE, std::vector<double>{1e-5, 1.0}, Connection::Series);
-    subtractElement(viaC, SubtractableElement::C, std::vector<double>{1e-5}, Connection::Series);
+    subtractElement(viaCpe, ElementKind::P, std::vector<double>{1e-5, 1.0}, Connection::Series);
+    subtractElement(viaC, ElementKind::C, std::vector<double>{1e-5}, Connection::Series);
     for (size_t i = 0; i < base.size(); ++i) {
         EXPECT_NEAR(viaCpe.re[i], viaC.re[i], 1e-9);
         EXPECT_NEAR(viaCpe.negIm[i], viaC.negIm[i], 1e-9 * std::fabs(viaC.negIm[i]));
@@ -116,8 +139,8 @@ TEST(SubtractElement, FiniteWarburgBeyondTheLargeArgumentLimitMatchesAWarburg)
     const MeasuredSpectrum base = voigtSpectrum(logOmegas(100.0, 1e4, 6), 10.0, {{100.0, 1e-3}});
     MeasuredSpectrum viaWs = base, viaW = base;
     // a = B sqrt(2 omega) > 5 at every point
-    subtractElement(viaWs, SubtractableElement::Ws, std::vector<double>{25.0, 1.0}, Connection::Series);
-    subtractElement(viaW, SubtractableElement::W, std::vector<double>{25.0}, Connection::Series);
+    subtractElement(viaWs, ElementKind::D, std::vector<double>{25.0, 1.0}, Connection::Series);
+    subtractElement(viaW, ElementKind::W, std::vector<double>{25.0}, Connection::Series);
     EXPECT_EQ(viaWs.re, viaW.re);
     EXPECT_EQ(viaWs.negIm, viaW.negIm);
 }
@@ -129,23 +152,25 @@ TEST(SubtractElement, SafeLimitsInParallel)
     s.re[2] = 0.0;
     s.negIm[2] = 0.0;
     const MeasuredSpectrum before = s;
-    subtractElement(s, SubtractableElement::C, std::vector<double>{0.0}, Connection::Parallel);
+    subtractElement(s, ElementKind::C, std::vector<double>{0.0}, Connection::Parallel);
     for (size_t i = 0; i < s.size(); ++i) {
         EXPECT_NEAR(s.re[i], before.re[i], 1e-12 * std::fabs(before.re[i]));
         EXPECT_NEAR(s.negIm[i], before.negIm[i], 1e-12 * std::fabs(before.negIm[i]));
     }
-    subtractElement(s, SubtractableElement::R, std::vector<double>{50.0}, Connection::Parallel);
+    subtractElement(s, ElementKind::R, std::vector<double>{50.0}, Connection::Parallel);
     EXPECT_EQ(s.re[2], 0.0);
     EXPECT_EQ(s.negIm[2], 0.0);
 }
 
 struct RefusalCase {
     const char* name;
-    SubtractableElement element;
+    ElementKind element;
     std::vector<double> values;
     Connection connection;
     bool zeroFrequency;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 
 class SubtractElementRefusalTest : public testing::TestWithParam<RefusalCase> {};
 
@@ -163,16 +188,16 @@ TEST_P(SubtractElementRefusalTest, RaisesAndLeavesTheDataUnchanged)
 }
 
 const RefusalCase kRefusals[] = {
-    {"ZeroCapacitanceInSeries", SubtractableElement::C, {0.0}, Connection::Series, false},
-    {"ZeroResistanceInParallel", SubtractableElement::R, {0.0}, Connection::Parallel, false},
-    {"ZeroInductanceInParallel", SubtractableElement::L, {0.0}, Connection::Parallel, false},
-    {"ZeroWarburgInParallel", SubtractableElement::W, {0.0}, Connection::Parallel, false},
-    {"ZeroCpeInSeries", SubtractableElement::CPE, {0.0, 0.9}, Connection::Series, false},
-    {"CapacitorAtZeroFrequency", SubtractableElement::C, {1e-5}, Connection::Series, true},
-    {"WarburgAtZeroFrequency", SubtractableElement::W, {10.0}, Connection::Series, true},
-    {"InductorAtZeroFrequencyInParallel", SubtractableElement::L, {1e-3}, Connection::Parallel, true},
-    {"WsAtZeroFrequency", SubtractableElement::Ws, {10.0, 1.0}, Connection::Series, true},
-    {"WrongValueCount", SubtractableElement::CPE, {1e-5}, Connection::Series, false},
+    {"ZeroCapacitanceInSeries", ElementKind::C, {0.0}, Connection::Series, false},
+    {"ZeroResistanceInParallel", ElementKind::R, {0.0}, Connection::Parallel, false},
+    {"ZeroInductanceInParallel", ElementKind::L, {0.0}, Connection::Parallel, false},
+    {"ZeroWarburgInParallel", ElementKind::W, {0.0}, Connection::Parallel, false},
+    {"ZeroCpeInSeries", ElementKind::P, {0.0, 0.9}, Connection::Series, false},
+    {"CapacitorAtZeroFrequency", ElementKind::C, {1e-5}, Connection::Series, true},
+    {"WarburgAtZeroFrequency", ElementKind::W, {10.0}, Connection::Series, true},
+    {"InductorAtZeroFrequencyInParallel", ElementKind::L, {1e-3}, Connection::Parallel, true},
+    {"WsAtZeroFrequency", ElementKind::D, {10.0, 1.0}, Connection::Series, true},
+    {"WrongValueCount", ElementKind::P, {1e-5}, Connection::Series, false},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SubtractElementRefusalTest, testing::ValuesIn(kRefusals),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -182,20 +207,22 @@ TEST(SubtractableElements, DialogListInOrderWithPlaceholders)
     const char* names[] = {"R", "C", "L", "W", "CPE", "Ws", "Wo", "G"};
     for (size_t i = 0; i < 8; ++i) {
         EXPECT_STREQ(subtractableElements()[i].name, names[i]);
-        EXPECT_EQ(subtractableElementFromName(names[i]), subtractableElements()[i].element);
+        EXPECT_EQ(subtractableElementFromName(names[i]), subtractableElements()[i].kind);
     }
-    EXPECT_STREQ(subtractableElementSpec(SubtractableElement::Wo).placeholders[0], "Wor");
-    EXPECT_STREQ(subtractableElementSpec(SubtractableElement::R).placeholders[0], "R,Ohm");
+    EXPECT_STREQ(subtractableElementSpec(ElementKind::A).placeholders[0], "Wor");
+    EXPECT_STREQ(subtractableElementSpec(ElementKind::R).placeholders[0], "R,Ohm");
+    EXPECT_EQ(subtractableElementSpec(ElementKind::P).valueCount, 2u);
     EXPECT_FALSE(subtractableElementFromName("P"));
+    EXPECT_THROW(subtractableElementSpec(ElementKind::U), Error);
 }
 
 TEST(SubtractableElements, ValuesAreReadStrictly)
 {
     const std::vector<std::string> cpe{"2e-5", "0.9"};
-    EXPECT_EQ(readSubtractionValues(SubtractableElement::CPE, cpe), (std::vector<double>{2e-5, 0.9}));
+    EXPECT_EQ(readSubtractionValues(ElementKind::P, cpe), (std::vector<double>{2e-5, 0.9}));
     for (const std::vector<std::string>& bad : {std::vector<std::string>{"P", "n"}, {"2e-5"}, {"2e-5", "0.9 "}}) {
         try {
-            readSubtractionValues(SubtractableElement::CPE, bad);
+            readSubtractionValues(ElementKind::P, bad);
             FAIL() << "no error";
         } catch (const Error& e) {
             EXPECT_STREQ(e.what(), "Invalid numeric input");
@@ -235,13 +262,15 @@ struct ExtremeModulusCase {
     double scale;
 };
 
+void PrintTo(const ExtremeModulusCase& c, std::ostream* os) { *os << c.name; }
+
 class ExtremeModulusTest : public testing::TestWithParam<ExtremeModulusCase> {};
 
 TEST_P(ExtremeModulusTest, ArithmeticKeepsTheResultOfTheScaledProblem)
 {
     const double k = GetParam().scale;
     MeasuredSpectrum point{{1.0}, {1.0 * k}, {0.0}};
-    subtractElement(point, SubtractableElement::R, std::vector<double>{2.0 * k}, Connection::Parallel);
+    subtractElement(point, ElementKind::R, std::vector<double>{2.0 * k}, Connection::Parallel);
     EXPECT_DOUBLE_EQ(point.re[0], 2.0 * k);
     EXPECT_EQ(point.negIm[0], 0.0);
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,6 +30,8 @@ struct CountCase {
     const char* ratio;
     int expected;
 };
+
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
 
 class TimeConstantCountTest : public testing::TestWithParam<CountCase> {};
 
@@ -169,6 +172,8 @@ struct FailureCase {
     const char* ratio;
     const char* message;  // prefix
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LinearKkFailureTest : public testing::TestWithParam<FailureCase> {};
 

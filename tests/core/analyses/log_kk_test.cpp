@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -149,6 +150,8 @@ struct FailureCase {
     MeasuredSpectrum spectrum;
     const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LogKkFailureTest : public testing::TestWithParam<FailureCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,6 +32,8 @@ struct BinCountCase {
     const char* increment;
     int bins;  // value and slope bins alike
 };
+
+void PrintTo(const BinCountCase& c, std::ostream* os) { *os << c.name; }
 
 class LomBinCountTest : public testing::TestWithParam<BinCountCase> {};
 
@@ -87,6 +90,8 @@ struct ValueCase {
     double e;
     int bin;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* os) { *os << c.name; }
 
 class LomValueBinTest : public testing::TestWithParam<ValueCase> {};
 
@@ -203,6 +208,8 @@ struct FailureCase {
     const char* increment;
     const char* message;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 
 class LomFailureTest : public testing::TestWithParam<FailureCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -38,6 +39,8 @@ struct NnlsCase {
     size_t rows, cols;
     unsigned seed;
 };
+
+void PrintTo(const NnlsCase& c, std::ostream* os) { *os << c.name; }
 
 class NonnegativeLeastSquaresKkt : public testing::TestWithParam<NnlsCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +27,8 @@ struct Shape {
     int rows;
     int cols;
 };
+
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
 class SvdDecomposeTest : public testing::TestWithParam<Shape> {};
 

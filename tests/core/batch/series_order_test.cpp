@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,8 @@ struct OrderCase {
     const char* before;
     const char* after;
 };
+
+void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class NaturalOrder : public ::testing::TestWithParam<OrderCase> {};
 

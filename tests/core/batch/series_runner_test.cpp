@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,6 +40,8 @@ struct AlgorithmCase {
     const char* name;
     const char* algorithm;
 };
+
+void PrintTo(const AlgorithmCase& c, std::ostream* os) { *os << c.name; }
 
 class ConcurrentFits : public ::testing::TestWithParam<AlgorithmCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -76,6 +77,8 @@ struct BadCode {
     size_t elementsLeft;
 };
 
+void PrintTo(const BadCode& c, std::ostream* os) { *os << c.name; }
+
 class MalformedReplay : public testing::TestWithParam<BadCode> {};
 
 // A malformed record stops the replay with an error; what was placed before it
@@ -107,6 +110,8 @@ struct LenientCode {
     const char* code;
     std::vector<std::string> captions;
 };
+
+void PrintTo(const LenientCode& c, std::ostream* os) { *os << c.name; }
 
 class LenientReplay : public testing::TestWithParam<LenientCode> {};
 

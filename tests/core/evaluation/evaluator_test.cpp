@@ -50,6 +50,8 @@ struct Case {
     double x;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class PlainEvaluation : public testing::TestWithParam<Case> {};
 
 TEST_P(PlainEvaluation, MatchesTheClosedForm)

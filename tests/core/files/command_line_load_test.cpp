@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -17,6 +18,8 @@ struct CommandLineCase {
     const char* message;
     const char* path;
 };
+
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << c.name; }
 
 class CommandLine : public testing::TestWithParam<CommandLineCase> {};
 

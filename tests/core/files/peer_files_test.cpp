@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,6 +27,8 @@ struct PeerCase {
     double firstHertz, firstRe, firstNegIm;
     double lastHertz;
 };
+
+void PrintTo(const PeerCase& c, std::ostream* os) { *os << c.file; }
 
 class PeerFile : public testing::TestWithParam<PeerCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -54,9 +55,9 @@ TEST(ProjectFile, WritesTheItemsInOrder)
     EXPECT_NEAR(r.data.measured.omega[1], angularFrequency(10), 1e-13);
     EXPECT_EQ(r.data.measured.negIm[0], 50.0);
     EXPECT_EQ(r.data.circuitCode, "");
-    EXPECT_EQ(r.data.algorithm, "LevMarq");
-    EXPECT_EQ(r.data.negImFormula, "0");
-    EXPECT_EQ(r.data.weighting, 2);
+    EXPECT_EQ(r.data.settings.algorithm, "LevMarq");
+    EXPECT_EQ(r.data.settings.negImFormula, "0");
+    EXPECT_EQ(r.data.settings.weighting, 2);
     EXPECT_EQ(r.data.mode, 2);
     EXPECT_FALSE(r.data.table.has_value());
     EXPECT_FALSE(r.data.fragment.has_value());
@@ -93,6 +94,8 @@ struct RoundTripCase {
     std::function<void(Workspace&)> build;
     const char* tableMarker;
 };
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 void placeCircuit(Workspace& ws, const std::string& code, WorkMode mode)
 {
@@ -211,6 +214,8 @@ struct FragmentCase {
     size_t fitted;
 };
 
+void PrintTo(const FragmentCase& c, std::ostream* os) { *os << c.name; }
+
 const FragmentCase kFragmentCases[] = {
     {"FragmentWithoutFit", [] { return fragmentWorkspace(0); }, 10, 0},
     {"FragmentAsLongAsTheSpectrum",
@@ -243,7 +248,7 @@ TEST_P(ProjectFragments, ReadBackWithoutAFragment)
     EXPECT_EQ(r.data.measured.size(), c.measured);
     EXPECT_EQ(r.data.fitted.size(), c.fitted);
     EXPECT_FALSE(r.data.fragment.has_value());
-    EXPECT_EQ(r.data.algorithm, "LevMarq");
+    EXPECT_EQ(r.data.settings.algorithm, "LevMarq");
     EXPECT_EQ(writeProjectText(r.data).substr(0, 200), text.substr(0, 200));
 }
 
@@ -280,9 +285,9 @@ TEST(ProjectFile, AFileThatEndsEarlyReadsZerosAndEmptyTexts)
     ProjectReadResult r = readProjectText("1\n1 2 3\n0\n0\nR*0-C-1-1*\nNewton\n");
     ASSERT_TRUE(r.ok) << r.failure;
     EXPECT_EQ(r.data.circuitCode, "R*0-C-1-1*");
-    EXPECT_EQ(r.data.algorithm, "Newton");
+    EXPECT_EQ(r.data.settings.algorithm, "Newton");
     EXPECT_EQ(r.data.plusPoints, "");
-    EXPECT_EQ(r.data.weighting, 0);  // selects nothing
+    EXPECT_EQ(r.data.settings.weighting, 0);  // selects nothing
     EXPECT_EQ(r.data.mode, 0);
     EXPECT_FALSE(r.data.table.has_value());
 }
@@ -292,6 +297,8 @@ struct BadProjectCase {
     const char* name;
     std::string text;
 };
+
+void PrintTo(const BadProjectCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kTail = "LevMarq\n\n\n\n\n\n\n\n3\n100\n10000\n300\n0.001\n100000\n101\n";
 

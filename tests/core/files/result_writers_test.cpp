@@ -102,21 +102,16 @@ protected:
 
 using ResultsFile = TempDir;
 
-TEST_F(ResultsFile, AppendsOnlyToAnExistingFile)
+TEST_F(ResultsFile, StartsANewFileAndAddsToAnExistingOne)
 {
     std::string log = path("results.txt");
-    try {
-        appendToExistingFile(log, " 1 2\r\n");
-        FAIL() << "appended to a missing file";
-    } catch (const Error& e) {
-        EXPECT_STREQ(e.what(), "File not found");
-    }
-    EXPECT_FALSE(fileExists(log));
-
-    writeTextFile(log, "");
-    appendToExistingFile(log, " 1 2\r\n");
-    appendToExistingFile(log, " 3 4\r\n");
+    appendToFile(log, " 1 2\r\n");
+    appendToFile(log, " 3 4\r\n");
     EXPECT_EQ(readTextFile(log), " 1 2\r\n 3 4\r\n");
+    std::string kept = path("kept.txt");
+    writeTextFile(kept, "first\r\n");
+    appendToFile(kept, " 5 6\r\n");
+    EXPECT_EQ(readTextFile(kept), "first\r\n 5 6\r\n");
     EXPECT_EQ(folderOf(log), dir_.string());
 }
 

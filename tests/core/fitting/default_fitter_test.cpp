@@ -2,6 +2,7 @@
 // fitted from ordinary starts 2-5 times off the truth; the exact least-squares optimum of
 // a model that is linear in its parameters; limits as bounds; fixed parameters held
 // exactly by every minimiser.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -151,6 +152,8 @@ struct FixedCase {
     const char* algorithm;
     bool fits;  // the free rows reach the truth from the start (the simplex starts at random)
 };
+
+void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.algorithm; }
 
 class FixedParameter : public ::testing::TestWithParam<FixedCase> {};
 

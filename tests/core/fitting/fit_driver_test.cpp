@@ -1,5 +1,6 @@
 #include "fitting/fit_driver.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +64,7 @@ TEST_F(FitDriverTest, FitsAndFillsTableStatisticsAndErrors) {
     ASSERT_EQ(record.statisticsLines.size(), 7u);
     EXPECT_EQ(record.statisticsLines[0], "Statistics of the model:");
     EXPECT_EQ(record.statisticsLines[5], "r^2 (amplitude) = " + formatShort(record.statistics.amplitude));
-    EXPECT_EQ(record.statisticsLines[6].rfind("number of iterations =", 0), 0u);
+    EXPECT_EQ(record.statisticsLines[6], "number of iterations =7");
     EXPECT_FALSE(record.warning);
     for (int r = 1; r <= 3; ++r) {
         const std::string error = ws.table.cell(r, ParameterTable::kErrorColumn);
@@ -94,6 +95,8 @@ struct MessageCase {
     std::string message;
     bool fittingState;
 };
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class FitDriverMessages : public FitDriverTest, public ::testing::WithParamInterface<MessageCase> {};
 

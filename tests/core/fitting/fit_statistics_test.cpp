@@ -1,5 +1,6 @@
 #include "fitting/fit_statistics.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +17,8 @@ struct ModeCase {
     double warningStatistic;    // Q_a for every mode but parametric
     double referenceStatistic;  // S0 of the parameter errors
 };
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class StatisticsByMode : public ::testing::TestWithParam<ModeCase> {};
 

@@ -1,5 +1,6 @@
 #include "fitting/gauss_jordan.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +16,8 @@ struct InverseCase {
     DAreal inverse;  // the exact inverse
     double tolerance;  // the 1e-11 written over zeros below the pivots perturbs the result
 };
+
+void PrintTo(const InverseCase& c, std::ostream* os) { *os << c.name; }
 
 class GaussJordan : public ::testing::TestWithParam<InverseCase> {};
 

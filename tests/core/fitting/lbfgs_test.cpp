@@ -1,5 +1,6 @@
 #include "fitting/lbfgs.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -43,6 +44,8 @@ struct LbfgsCase {
     std::size_t m;
     double tolerance;
 };
+
+void PrintTo(const LbfgsCase& c, std::ostream* os) { *os << c.name; }
 
 class LbfgsMinimum : public ::testing::TestWithParam<LbfgsCase> {};
 

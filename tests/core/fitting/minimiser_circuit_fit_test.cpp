@@ -4,6 +4,7 @@
 // random points within limits a decade either side of the values, the CPE exponent
 // within [0.5, 1]), through the fit
 // driver, each within the tolerance its method reaches.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,6 +34,8 @@ struct SpectrumFitCase {
                         // [0.5, 1]), else the catalogue's
     double tolerance;   // relative, per parameter (the table shows 5 significant digits)
 };
+
+void PrintTo(const SpectrumFitCase& c, std::ostream* os) { *os << c.name; }
 
 class MinimiserSpectrumFit : public ::testing::TestWithParam<SpectrumFitCase> {};
 

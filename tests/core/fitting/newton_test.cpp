@@ -1,5 +1,6 @@
 #include "fitting/newton.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,8 @@ struct NewtonCase {
     double tolerance;  // absolute, per coordinate
     int info;          // how phase 2 ended
 };
+
+void PrintTo(const NewtonCase& c, std::ostream* os) { *os << c.name; }
 
 class NewtonMinimum : public ::testing::TestWithParam<NewtonCase> {};
 
@@ -69,13 +72,8 @@ TEST(Newton, RunnerReportsSweepsPlusSteps)
     MinimiserRun run{objective, control, settings};
     std::vector<double> x{1.0, 1.0, 1.0};
     const MinimiserResult result = runNewton(run, x);
-    const std::string report = result.iterationReport;
-    ASSERT_EQ(report.rfind("number of iterations = ", 0), 0u) << report;
-    const std::string counts = report.substr(23);
-    const std::size_t plus = counts.find('+');
-    ASSERT_NE(plus, std::string::npos) << report;
-    EXPECT_EQ(std::stoi(counts.substr(0, plus)), result.iterations);
-    EXPECT_GT(std::stoi(counts.substr(plus + 1)), 0);
+    EXPECT_EQ(result.iterationReport, "number of iterations = 9+2");
+    EXPECT_EQ(result.iterations, 9);
 }
 
 TEST(Newton, StopInPhaseOneReturnsTheCurrentPointWithoutPolish)

@@ -1,5 +1,6 @@
 #include "fitting/parameter_errors.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,6 +85,8 @@ struct SubnormalCase {
     std::vector<double> theta;  // R1, R2 of R1 in series with R2, fitted exactly (S0 = 0)
     bool bracketed;             // whether R1's search finds a bracket
 };
+
+void PrintTo(const SubnormalCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterErrorsSubnormal : public ::testing::TestWithParam<SubnormalCase> {};
 

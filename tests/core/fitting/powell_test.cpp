@@ -1,5 +1,6 @@
 #include "fitting/powell.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,8 @@ struct PowellCase {
     std::vector<double> minimum;
     double tolerance;  // absolute, per coordinate
 };
+
+void PrintTo(const PowellCase& c, std::ostream* os) { *os << c.name; }
 
 class PowellMinimum : public ::testing::TestWithParam<PowellCase> {};
 

@@ -1,5 +1,6 @@
 #include "fitting/principal_axis.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,6 +22,8 @@ struct PraxisCase {
     std::vector<double> minimum;
     double tolerance;  // absolute, per coordinate
 };
+
+void PrintTo(const PraxisCase& c, std::ostream* os) { *os << c.name; }
 
 class PraxisMinimum : public ::testing::TestWithParam<PraxisCase> {};
 
@@ -109,7 +112,8 @@ TEST(PrincipalAxis, RoundsReportTheirCountAndReachTheMinimum)
     std::vector<double> x{1.0, 1.0, 1.0};
     const MinimiserResult result = runPrincipalAxis(run, x);
     EXPECT_EQ(result.info, kPrincipalAxisConverged);
-    EXPECT_EQ(result.iterationReport, "number of iterations =" + std::to_string(result.iterations - 1));
+    EXPECT_EQ(result.iterationReport, "number of iterations =0");
+    EXPECT_EQ(result.iterations, 1);
     EXPECT_NEAR(x[0], 2.0, 1e-4);
     EXPECT_NEAR(x[1], 0.5, 1e-4);
     EXPECT_NEAR(x[2], 3.0, 1e-4);

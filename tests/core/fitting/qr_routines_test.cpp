@@ -1,4 +1,5 @@
 // qrfac, qrsolv and lmpar checked against the equations that define their outputs.
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,8 @@ struct Shape {
     std::size_t m, n;
     bool rankDeficient;  // column 1 a copy of column 0
 };
+
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
 ColumnMatrix randomMatrix(const Shape& s, unsigned seed) {
     std::mt19937 gen(seed);

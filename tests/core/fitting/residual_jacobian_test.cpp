@@ -95,8 +95,8 @@ TEST(LevenbergMarquardtRounds, RoundsFollowWhileTheLimitIsReached) {
     MinimiserRun run{objective, control, {}};
     std::vector<double> x = {1.0};
     const MinimiserResult result = runLevenbergMarquardt(run, x);
-    EXPECT_GT(result.iterations, 250);
-    EXPECT_EQ(result.iterationReport, "number of iterations =" + std::to_string(result.iterations));
+    EXPECT_EQ(result.iterationReport, "number of iterations =602");
+    EXPECT_EQ(result.iterations, 602);
     EXPECT_LT(std::fabs(x[0]), 1e-40);
     ASSERT_GE(positions.size(), 3u);
     EXPECT_EQ(positions[0], 10);

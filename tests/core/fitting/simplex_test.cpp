@@ -1,5 +1,6 @@
 #include "fitting/simplex.h"
 
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +24,8 @@ struct MinimumCase {
     std::vector<double> minimum;
     double tolerance;  // absolute, per coordinate
 };
+
+void PrintTo(const MinimumCase& c, std::ostream* os) { *os << c.name; }
 
 class SimplexMinimum : public ::testing::TestWithParam<MinimumCase> {};
 
@@ -220,7 +223,8 @@ TEST(Simplex, RunnerReportsTheIterationLine)
     MinimiserRun run{objective, control, settings};
     std::vector<double> x{5.0, 5.0};
     const MinimiserResult result = runSimplex(run, x);
-    EXPECT_EQ(result.iterationReport, "number of iterations = " + std::to_string(result.iterations));
+    EXPECT_EQ(result.iterationReport, "number of iterations = 10000");
+    EXPECT_EQ(result.iterations, 10000);
     EXPECT_NEAR(x[0], 1.0, 5e-3);
 }
 

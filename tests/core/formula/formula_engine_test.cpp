@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +28,8 @@ struct EvalCase {
     long double expected = 0.0L;
     long double tolerance = 0.0L;  // absolute; 0 asks for the exact value
 };
+
+void PrintTo(const EvalCase& c, std::ostream* os) { *os << c.name; }
 
 class FormulaValueTest : public testing::TestWithParam<EvalCase> {};
 

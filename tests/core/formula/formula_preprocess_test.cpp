@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,8 @@ struct PreprocessCase {
     const char* negImAfter;
     bool misfit;
 };
+
+void PrintTo(const PreprocessCase& c, std::ostream* os) { *os << c.name; }
 
 class PreprocessTest : public testing::TestWithParam<PreprocessCase> {};
 
@@ -68,6 +71,8 @@ struct TranslateCase {
     const char* typed;
     const char* translated;
 };
+
+void PrintTo(const TranslateCase& c, std::ostream* os) { *os << c.name; }
 
 class TranslateTest : public testing::TestWithParam<TranslateCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +31,8 @@ struct ElementCase {
     double expectedNegIm = 0;
     double relativeTolerance = 0;  // 0: equal up to 4 ulps
 };
+
+void PrintTo(const ElementCase& c, std::ostream* os) { *os << c.name; }
 
 class UserElementTest : public testing::TestWithParam<ElementCase> {};
 

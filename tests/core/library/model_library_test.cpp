@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <map>
@@ -49,6 +50,13 @@ std::vector<std::string> expectedLabels(const std::string& letters)
 }
 
 class LibraryEntryReplay : public testing::TestWithParam<LibraryEntry> {};
+
+}  // namespace
+
+// Found by argument-dependent lookup, so it lives in the entry's own namespace.
+void PrintTo(const LibraryEntry& e, std::ostream* os) { *os << e.tab << " #" << e.position << " " << e.code; }
+
+namespace {
 
 TEST_P(LibraryEntryReplay, BuildsItsElementsAndParameterRows)
 {

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -41,6 +42,8 @@ struct InputCase {
     const char* value;
     const char* message;
 };
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
 
 class SimulationInputs : public testing::TestWithParam<InputCase> {};
 

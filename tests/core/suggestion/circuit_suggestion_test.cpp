@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -44,6 +45,8 @@ struct RankingCase {
     std::array<double, kCandidateCount> best;
     std::array<int, kCandidateCount> ranking;
 };
+
+void PrintTo(const RankingCase& c, std::ostream* os) { *os << c.name; }
 
 class SuggestionRanking : public testing::TestWithParam<RankingCase> {};
 

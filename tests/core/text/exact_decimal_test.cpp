@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -34,6 +35,8 @@ struct CompareCase {
     int sign;
 };
 
+void PrintTo(const CompareCase& c, std::ostream* os) { *os << c.name; }
+
 class ExactDecimalCompare : public testing::TestWithParam<CompareCase> {};
 
 TEST_P(ExactDecimalCompare, GivesTheSignOfTheDifference)
@@ -68,6 +71,8 @@ struct RoundingCase {
     long long product;   // round(integer * value)
     long long quotient;  // round(integer / value)
 };
+
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.name; }
 
 class ExactDecimalRounding : public testing::TestWithParam<RoundingCase> {};
 

@@ -1,3 +1,4 @@
+#include <ostream>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,8 @@ struct RealCase {
     const char* text;
     std::optional<double> expected;
 };
+
+void PrintTo(const RealCase& c, std::ostream* os) { *os << c.name; }
 
 class ParseRealTest : public testing::TestWithParam<RealCase> {};
 
@@ -85,6 +88,8 @@ struct ShortCase {
     double value;
     const char* expected;
 };
+
+void PrintTo(const ShortCase& c, std::ostream* os) { *os << c.name; }
 
 class FormatShortTest : public testing::TestWithParam<ShortCase> {};
 
