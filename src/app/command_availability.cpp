@@ -151,9 +151,11 @@ void CommandAvailability::clearModel()
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
     set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "logKkCheckAction", "linearKkCheckAction", "otherPlotsMenu",
-         "suggestCircuitAction", "drtAction"},
+         "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction", "otherPlotsMenu", "suggestCircuitAction",
+         "drtAction"},
         true);
+    // The log-KK test describes the whole spectrum, never a fragment of it.
+    set({"logKkCheckAction"}, !c.fragmentMode);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
     if (!c.fragmentMode) set({"deletePointTool", "pointCoordinatesTool", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction"}, true);
@@ -240,6 +242,32 @@ void CommandAvailability::fitFinished(const AvailabilityContext& c)
 }
 
 void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }
+
+void CommandAvailability::fragmentStarted()
+{
+    set({"logKkCheckAction", "fragmentaryAnalysisAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool",
+         "pointWeightTool", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction",
+         "normaliseByZmaxAction", "multiplyByConstantAction", "maximiseChartAction"},
+        false);
+}
+
+void CommandAvailability::fragmentMoved() { set({"showResidualsAction"}, false); }
+
+void CommandAvailability::fragmentEnded(const AvailabilityContext& c)
+{
+    set({"showResidualsAction"}, false);
+    set({"maximiseChartAction"}, true);
+    set({"fragmentaryAnalysisAction", "fragmentaryAnalysisTool"}, c.measuredPoints && !c.plotMaximised);
+    if (c.measuredPoints) measuredDrawn(c);
+    if (c.simulatedPoints) simulatedDrawn(c);
+    set({"pointWeightTool"}, c.measuredPoints && c.customizedWeighting);
+}
+
+void CommandAvailability::chartMaximised(bool on, const AvailabilityContext& c)
+{
+    set({"fragmentaryAnalysisAction"}, !on && !c.fragmentMode && c.measuredPoints);
+    set({"createReportAction"}, !on);
+}
 
 void CommandAvailability::fittingPageShown(const AvailabilityContext& c)
 {

@@ -66,6 +66,13 @@ public:
     void fittingState(bool on, const AvailabilityContext& c);
     void fitFinished(const AvailabilityContext& c);
     void restoreUsed();
+    // Fragmentary analysis: its start, a moved bound (the residuals of the last fit
+    // no longer describe the working spectrum) and its end.
+    void fragmentStarted();
+    void fragmentMoved();
+    void fragmentEnded(const AvailabilityContext& c);
+    // The chart maximised or restored: no fragment is chosen on a maximised chart.
+    void chartMaximised(bool on, const AvailabilityContext& c);
     // Rows of the window's own events.
     void fittingPageShown(const AvailabilityContext& c);
     void algorithmChosen(bool iterationLimitEditable);

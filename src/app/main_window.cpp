@@ -70,6 +70,8 @@ MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
     splitter->setSizes({470, 800});
     setCentralWidget(splitter);
     createPopupMenus();
+    createAnalysisWindows();
+    createChartMenus();
     pointInfo_ = new QLabel(this);
     statusBar()->addWidget(pointInfo_, 1);
     registerCommands();
@@ -203,11 +205,7 @@ void MainWindow::createMenus()
     availability_.add(other->menuAction());
     const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"}, {"reVsFrequencyAction", "ReZ  vs  Freq"},
                                    {"negImAdmittanceAction", "-ImY  vs  Freq"}, {"reAdmittanceAction", "ReY  vs  Freq"}};
-    for (auto& item : otherItems) {
-        QAction* a = action(item[0], item[1]);
-        other->addAction(a);
-        availability_.markUnavailable(item[0]);
-    }
+    for (auto& item : otherItems) other->addAction(action(item[0], item[1]));
     graph->addSeparator();
     for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
@@ -436,6 +434,7 @@ QWidget* MainWindow::createRightPanel()
     chart_ = new ImpedanceChart(panel);
     chart_->setMinimumSize(420, 300);
     layout->addWidget(chart_, 1);
+    layout->addWidget(createFragmentBar(panel));
 
     auto* warning = new QHBoxLayout;
     warningCaption_ = new QLabel("Warning:", panel);
@@ -531,10 +530,7 @@ void MainWindow::registerCommands()
              imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
-    for (const char* name : {"importAction", "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
-                             "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "linearKkCheckAction",
-                             "logKkCheckAction", "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "otherPlotsMenu",
-                             "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool"})
+    for (const char* name : {"importAction"})
         availability_.markUnavailable(name);
     availability_.checkRegistered();
 }
@@ -577,6 +573,7 @@ AvailabilityContext MainWindow::context() const
     c.circuitCodeLongerThanTwo = ws_.circuit.code().size() > 2;
     c.residualsStale = ws_.residualsStale;
     c.customizedWeighting = weighting_[3]->isChecked();
+    c.plotMaximised = chartMaximised_;
     return c;
 }
 

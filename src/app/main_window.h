@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "analyses/drt.h"
+#include "analyses/fragment.h"
+#include "analyses/impedance_arithmetic.h"
 #include "analyses/representations.h"
 #include "circuit/circuit.h"
 #include "command_availability.h"
@@ -25,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QScrollArea;
+class QScrollBar;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -37,6 +40,14 @@ class CircuitSuggestionWindow;
 class DrtWindow;
 class FitDetailsDialog;
 class ImpedanceChart;
+class LinearKkWindow;
+class LogKkWindow;
+class LomWindow;
+class MultiplyDialog;
+class OtherPlotsWindow;
+class PlotSettingsPanel;
+class ResidualsWindow;
+class SubtractElementDialog;
 class ModelLibraryWindow;
 class ReportDialog;
 class SeriesDialog;
@@ -57,6 +68,7 @@ public:
     const FitRecord& fitRecord() const { return fitRecord_; }
     CommandAvailability& availability() { return availability_; }
     ImpedanceChart* chart() const { return chart_; }
+    const FragmentSelection& fragment() const { return fragment_; }
     // Runs the command-line load of the first argument (at the end of start-up).
     void loadCommandLineFile(const QStringList& arguments);
 
@@ -100,6 +112,29 @@ public slots:
     void applyPointWeight();
     void weightingChosen();
     void pointClicked(int series, int index);
+    // Analyses and spectrum arithmetic (main_window_analysis.cpp).
+    void linearKkCheck();
+    void logKkCheck();
+    void lomAnalysis();
+    void showResiduals();
+    void showOtherPlot(OtherPlot plot);
+    void multiplyByConstant();
+    void normaliseByZmax();
+    void subtractElement();
+    void subtractCircuitSeries();
+    void subtractCircuitParallel();
+    // Fragmentary analysis and point editing (main_window_fragment.cpp).
+    void startFragmentaryAnalysis();
+    void endFragmentaryAnalysis();
+    void moveLowerBound(int position);
+    void moveUpperBound(int position);
+    void togglePointDeletion();
+    void togglePointCoordinates();
+    // Chart interaction (main_window_chart.cpp).
+    void toggleChartZoom();
+    void toggleOneToOne();
+    void toggleChartMaximised();
+    void toggleEqualAxes();
     // The library, report, suggestion and help windows (main_window_secondary.cpp).
     void openModelLibrary();
     void loadLibraryCircuit(const QString& code);
@@ -172,6 +207,25 @@ private:
     void refreshFitDetails();
     void setWeightEditing(bool on);
     void showWeightMarkers();
+    void createAnalysisWindows();
+    void applySubtractElement();
+    void applyMultiply();
+    void subtractCircuit(Connection connection);
+    // After the measured spectrum changed in place: the Nyquist redraw.
+    void measuredChanged();
+    // Open analysis windows follow the spectrum (or say they cannot).
+    void notifyAnalysisWindows();
+    QWidget* createFragmentBar(QWidget* parent);
+    void syncFragmentBar();
+    void showFragmentMarkers();
+    // The point modes: at most one of deletion, coordinates and weight editing.
+    void setPointDeletion(bool on);
+    void setPointCoordinates(bool on);
+    void showPointInformation(int series, int index);
+    void createChartMenus();
+    // After the axes were scaled: the manual ranges of the settings panel, and the
+    // equal scale of "Rescale 1:1" or of "Equal axes" in the Nyquist plot.
+    void keepEqualScale();
     // Clears the board and builds the circuit of a code on it, as the user's clicks would.
     void rebuildBoardFrom(const std::string& code);
     // A "?" button whose click shows the help text in a message box.
@@ -234,6 +288,27 @@ private:
     QMenu* connectionMenu_ = nullptr;
     QMenu* placeElementMenu_ = nullptr;
     QMenu* changeElementMenu_ = nullptr;
+
+    FragmentSelection fragment_;
+    bool pointDeletion_ = false;
+    bool chartZoom_ = false;
+    bool oneToOne_ = false;
+    bool chartMaximised_ = false;
+    QMenu* chartMenu_ = nullptr;
+    QMenu* chartDoubleClickMenu_ = nullptr;
+    PlotSettingsPanel* plotSettings_ = nullptr;
+    bool pointCoordinates_ = false;
+    QWidget* fragmentBar_ = nullptr;
+    QScrollBar* lowerBound_ = nullptr;
+    QScrollBar* upperBound_ = nullptr;
+    QLabel* pointInfoLabels_[3] = {};
+    LinearKkWindow* linearKkWindow_ = nullptr;
+    LogKkWindow* logKkWindow_ = nullptr;
+    LomWindow* lomWindow_ = nullptr;
+    ResidualsWindow* residualsWindow_ = nullptr;
+    OtherPlotsWindow* otherPlotsWindow_ = nullptr;
+    SubtractElementDialog* subtractElementDialog_ = nullptr;
+    MultiplyDialog* multiplyDialog_ = nullptr;
     ModelLibraryWindow* library_ = nullptr;
     ReportDialog* reportDialog_ = nullptr;
     CircuitSuggestionWindow* suggestion_ = nullptr;

@@ -122,6 +122,9 @@ void MainWindow::fitModel()
     if (fitting_) setFittingWindowState(false);
     availability_.fitFinished(context());
     ws_.residualsStale = false;
+    // The fit records the bounds of the fragment it used.
+    ws_.fragmentLow = ws_.fragmentMode ? fragment_.lower() : 0;
+    ws_.fragmentHigh = ws_.fragmentMode ? fragment_.upper() : 0;
     showStatisticsBox();
     refreshFitDetails();
     setDeviationWarning(fitRecord_.warning);

@@ -30,6 +30,8 @@ void MainWindow::redraw(Representation representation)
     if (fitted) chart_->setPoints(Series::Fitted, fittedPoints(ws_.fitted, ws_.measured, representation));
     if (simulated) chart_->setPoints(Series::Simulated, simulatedPoints(ws_.simulated, representation));
     scaleAxes();
+    keepEqualScale();
+    showFragmentMarkers();
     chart_->replot();
     afterSeriesChanged();
 }
@@ -39,6 +41,7 @@ void MainWindow::applyAxisRule()
     const MeasuredSpectrum& measured = ws_.fragmentMode ? ws_.setAside : ws_.measured;
     ws_.autoScale = !needsFixedAxes(measured.re, measured.negIm) && !needsFixedAxes(ws_.simulated.re, ws_.simulated.negIm);
     scaleAxes();
+    keepEqualScale();
     chart_->replot();
 }
 
@@ -80,6 +83,8 @@ void MainWindow::afterSeriesChanged()
     else availability_.fittedCleared();
     if (c.simulatedPoints) availability_.simulatedDrawn(c);
     else availability_.simulatedCleared();
+    syncFragmentBar();
+    notifyAnalysisWindows();
 }
 
 void MainWindow::showNyquistPlot() { redraw(Representation::Nyquist); }

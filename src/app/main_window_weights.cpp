@@ -5,6 +5,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "analyses/fragment.h"
 #include "impedance_chart.h"
 #include "main_window.h"
 #include "text/number_parse.h"
@@ -28,6 +29,10 @@ void MainWindow::toggleWeightEditing() { setWeightEditing(!weightEditing_); }
 
 void MainWindow::setWeightEditing(bool on)
 {
+    if (on) {
+        setPointDeletion(false);
+        setPointCoordinates(false);
+    }
     weightEditing_ = on;
     findChild<QAction*>("pointWeightTool")->setChecked(on);
     chart_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
@@ -45,6 +50,17 @@ void MainWindow::showWeightMarkers()
 
 void MainWindow::pointClicked(int series, int index)
 {
+    if (pointCoordinates_) {
+        showPointInformation(series, index);
+        return;
+    }
+    if (pointDeletion_) {
+        const auto k = static_cast<size_t>(index);
+        if (series != static_cast<int>(ImpedanceChart::Series::Measured) || index < 0 || !deleteMeasuredPoint(ws_, k)) return;
+        if (k < ws_.weights.size()) ws_.weights.erase(ws_.weights.begin() + index);
+        redraw(representation_);
+        return;
+    }
     if (!weightEditing_ || series != static_cast<int>(ImpedanceChart::Series::Measured)) return;
     if (index < 0 || static_cast<size_t>(index) >= ws_.measured.size()) return;
     weightPoint_ = index;

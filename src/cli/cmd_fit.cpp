@@ -20,6 +20,7 @@
 #include "iteration_report.h"
 #include "spectrum_input.h"
 #include "text/json_text.h"
+#include "text/number_format.h"
 #include "workspace/workspace.h"
 
 namespace quorv::cli {
@@ -71,7 +72,10 @@ const std::string kHelp = std::string(
     "\"statistics\": {\"complex\", \"imaginary\", \"real\", \"parametric\", \"amplitude\"},\n"
     "\"iterations\": the count as a number (for \"Newton\" the sum of \"sweeps\" and\n"
     "\"newton_steps\", which are given too), \"iteration_report\": the statistics box's\n"
-    "line (both null for \"LBFG\", which reports none), \"warning\"}.\n\n"
+    "line (both null for \"LBFG\", which reports none), \"warning\", and the fit's\n"
+    "uncertainty at the fitted point per table row: \"std_error\", \"ci95\" ([low, high],\n"
+    "Student's t), \"covariance\" and \"correlation\" (null for fixed rows and for\n"
+    "parameters the data do not determine), \"chi2\", \"reduced_chi2\", \"aic\", \"bic\"}.\n\n"
     "Examples:\n"
     "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
     "            --init 10,100,100,1e-5,0.8\n"
@@ -118,15 +122,63 @@ void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& proje
             << "; no minimiser runs and the initial values stand as the result\n";
 }
 
+// The position of table row i (0-based) among the free, determined parameters of the
+// uncertainty estimate, or none (a fixed row, or one the data do not determine).
+std::optional<size_t> determinedIndex(const FitUncertainty& u, size_t row) {
+    for (size_t k = 0; k < u.rows.size(); ++k)
+        if (u.rows[k] == row) return u.determined[k] ? std::optional<size_t>(k) : std::nullopt;
+    return std::nullopt;
+}
+
 void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record) {
     const ParameterTable& table = ws.table;
-    out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << "Error %\n";
-    for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r)
-        out << std::setw(12) << table.parameterName(r) << std::setw(16)
-            << table.cell(r, ParameterTable::kResultColumn) << table.cell(r, ParameterTable::kErrorColumn) << '\n';
+    const FitUncertainty& u = record.uncertainty;
+    out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << std::setw(10) << "Error %"
+        << std::setw(14) << "Std. error" << "95 % interval\n";
+    for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r) {
+        out << std::setw(12) << table.parameterName(r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn)
+            << std::setw(10) << table.cell(r, ParameterTable::kErrorColumn);
+        const std::optional<size_t> k = determinedIndex(u, static_cast<size_t>(r - 1));
+        const double value = record.result[static_cast<size_t>(r - 1)];
+        if (k)
+            out << std::setw(14) << formatShort(u.standardError[*k]) << formatShort(value - u.interval95[*k]) << " ... "
+                << formatShort(value + u.interval95[*k]);
+        out << '\n';
+    }
     out << '\n';
     for (const std::string& line : record.statisticsLines) out << line << '\n';
     if (record.warning) out << kDeviationWarningLabel << ' ' << kDeviationWarningText << '\n';
+}
+
+std::string numberOrNull(const std::optional<double>& v) { return v ? jsonNumber(*v) : "null"; }
+
+// Standard errors, 95 % intervals, covariance and correlation per table row (null for
+// fixed rows and for parameters the data do not determine), chi2, reduced chi2, AIC, BIC.
+std::string uncertaintyMembers(const FitRecord& record) {
+    const FitUncertainty& u = record.uncertainty;
+    const size_t rows = record.result.size();
+    std::vector<std::optional<size_t>> index(rows);
+    for (size_t i = 0; i < rows; ++i) index[i] = determinedIndex(u, i);
+    auto list = [&](auto item) {
+        std::string text = "[";
+        for (size_t i = 0; i < rows; ++i) text += (i ? ", " : "") + (index[i] ? item(*index[i], i) : std::string("null"));
+        return text + "]";
+    };
+    auto matrix = [&](const std::vector<double>& m) {
+        return list([&](size_t p, size_t) {
+            return list([&](size_t q, size_t) { return jsonNumber(m[p * u.rows.size() + q]); });
+        });
+    };
+    std::string text = "\"std_error\": " + list([&](size_t k, size_t) { return jsonNumber(u.standardError[k]); });
+    text += ", \"ci95\": " + list([&](size_t k, size_t i) {
+        return "[" + jsonNumber(record.result[i] - u.interval95[k]) + ", " + jsonNumber(record.result[i] + u.interval95[k]) +
+               "]";
+    });
+    text += ", \"covariance\": " + matrix(u.covariance) + ", \"correlation\": " + matrix(u.correlation);
+    text += ", \"chi2\": " + jsonNumber(u.chi2) + ", \"reduced_chi2\": " + numberOrNull(u.reducedChi2) +
+            ", \"aic\": " + numberOrNull(u.aic) + ", \"bic\": " + numberOrNull(u.bic);
+    if (!u.note.empty()) text += ", \"uncertainty_note\": " + jsonString(u.note);
+    return text;
 }
 
 void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) {
@@ -143,7 +195,7 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) 
     out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex) << ", \"imaginary\": " << jsonNumber(s.imaginary)
         << ", \"real\": " << jsonNumber(s.real) << ", \"parametric\": " << jsonNumber(s.parametric)
         << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, " << iterationMembers(record.minimiser.iterationReport)
-        << ", \"warning\": " << (record.warning ? "true" : "false") << "}\n";
+        << ", \"warning\": " << (record.warning ? "true" : "false") << ", " << uncertaintyMembers(record) << "}\n";
 }
 
 // "Save Project" after the fit: the project's own texts with the new table, fitted

@@ -64,11 +64,14 @@ TEST(QuorvFit, JsonObjectHasTheDocumentedShape) {
                            ", \"imaginary\": " + number + ", \"real\": " + number + ", \"parametric\": " + number +
                            ", \"amplitude\": " + number +
                            "\\}, \"iterations\": ([0-9]+), \"iteration_report\": \"number of iterations =([0-9]+)\", "
-                           "\"warning\": false\\}\n");
+                           "\"warning\": false, \"std_error\": \\[" + number + "(?:, " + number +
+                           "){2}\\], \"ci95\": .*, \"chi2\": " + number + ", \"reduced_chi2\": " + number +
+                           ", \"aic\": " + number + ", \"bic\": " + number + "\\}\n");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(r.out, match, shape)) << r.out;
     EXPECT_EQ(match[1], match[2]);
     EXPECT_NE(r.out.find("{\"name\": \"R2\", \"value\": 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\"correlation\": [[1, "), std::string::npos) << r.out;
 
     const CliResult parametric = runQuorv(fitArgs({"--json", "--weighting", "parametric", "--init", "1e-5,10,80"}));
     ASSERT_EQ(parametric.exitCode, 0) << parametric.err;

@@ -6,6 +6,7 @@
 
 #include "analyses/analysis_input.h"
 #include "analyses/design_array.h"
+#include "analyses/save_data.h"
 #include "analyses/squared_modulus.h"
 #include "analyses/svd_least_squares.h"
 #include "support/constants.h"
@@ -190,6 +191,16 @@ ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOp
     layout.m = chosen;
     fillResult(result, spectrum, layout, timeConstants(spectrum, chosen), fits[static_cast<std::size_t>(chosen - 1)]);
     return result;
+}
+
+std::string complexKkSaveData(const ComplexKkResult& result)
+{
+    std::string out;
+    if (result.frequency.empty()) return out;
+    out += headerLine("Freq dIm dRe");
+    for (std::size_t i = 0; i < result.frequency.size(); ++i)
+        out += fixedDataLine({result.frequency[i], result.deltaIm[i], result.deltaRe[i]});
+    return out;
 }
 
 }  // namespace quorv

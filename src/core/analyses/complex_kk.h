@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "support/poll.h"
@@ -48,5 +49,10 @@ struct ComplexKkResult {
 // criterion outside (0, 1].
 ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOptions& options = {},
                              const PollCallback& poll = {});
+
+// The "Save Data" file of the window showing it, in the layout of the linear test:
+// "Freq dIm dRe", then f, dIm and dRe per point in the fixed form, CR LF line ends;
+// empty when there are no points.
+std::string complexKkSaveData(const ComplexKkResult& result);
 
 }  // namespace quorv

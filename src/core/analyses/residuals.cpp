@@ -1,6 +1,7 @@
 #include "analyses/residuals.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analyses/analysis_input.h"
 #include "analyses/save_data.h"
@@ -41,6 +42,11 @@ FitResiduals computeFitResiduals(const Workspace& ws, const FragmentSelection& f
         } else {
             r.delta.push_back(relativeDeviationPercent(m.y[j] - c.y[k], m.y[j], r.undefinedResiduals));
         }
+        const double re = ws.measured.re[k], negIm = ws.measured.negIm[k];
+        const double modulus = std::hypot(re, negIm);
+        size_t ignored = 0;  // a point of |Z| = 0 is counted once above
+        r.modulusRe.push_back(relativeDeviationPercent(re - ws.fitted.re[k], modulus, ignored));
+        r.modulusIm.push_back(relativeDeviationPercent(ws.fitted.negIm[k] - negIm, modulus, ignored));
     }
     return r;
 }
@@ -58,6 +64,16 @@ std::string fitResidualsSaveData(const FitResiduals& residuals)
         for (size_t i = 0; i < residuals.delta.size(); ++i)
             out += fixedDataLine({residuals.frequency[i], residuals.delta[i]});
     }
+    return out;
+}
+
+std::string modulusResidualsSaveData(const FitResiduals& residuals)
+{
+    std::string out;
+    if (residuals.modulusRe.empty()) return out;
+    out += headerLine("Freq dRe/|Z| dIm/|Z|");
+    for (size_t i = 0; i < residuals.modulusRe.size(); ++i)
+        out += fixedDataLine({residuals.frequency[i], residuals.modulusRe[i], residuals.modulusIm[i]});
     return out;
 }
 

@@ -21,6 +21,11 @@ struct FitResiduals {
     std::vector<double> deltaRe;
     // Modulus or phase representation (series 3); empty otherwise.
     std::vector<double> delta;
+    // Measured minus fitted, real and imaginary part, relative to the measured |Z| in per
+    // cent: the scale-free view that does not blow up where one component crosses 0.
+    // Taken from the spectra, whatever the representation.
+    std::vector<double> modulusRe;
+    std::vector<double> modulusIm;
     const char* leftTitle = "";
     const char* rightTitle = "";
     // Measured values of exactly 0 have no relative residual; they are given as 0
@@ -38,5 +43,8 @@ FitResiduals computeFitResiduals(const Workspace& ws, const FragmentSelection& f
 // residuals, the "Freq delta" block when there are modulus or phase residuals;
 // fixed form, CR LF line ends.
 std::string fitResidualsSaveData(const FitResiduals& residuals);
+// The file of the residuals relative to |Z|: "Freq dRe/|Z| dIm/|Z|", then one line
+// per point in the fixed form, CR LF line ends; empty when there are none.
+std::string modulusResidualsSaveData(const FitResiduals& residuals);
 
 }  // namespace quorv

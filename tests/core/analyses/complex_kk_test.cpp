@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analyses/linear_kk.h"
+#include "analyses/save_data.h"
 #include "support/error.h"
 #include "test_impedance_data.h"
 
@@ -103,6 +104,17 @@ TEST(ComplexKk, RejectsWhatItCannotTest) {
     zero.negIm[3] = 0.0;
     EXPECT_THROW(runComplexKk(zero), Error);
     EXPECT_THROW(runComplexKk(MeasuredSpectrum{}), Error);
+}
+
+// The window's file: the layout of the linear test, one line per point in data order.
+TEST(ComplexKk, SaveDataHasTheLinearTestLayout) {
+    const MeasuredSpectrum s = twoArcs(31);
+    const ComplexKkResult r = runComplexKk(s);
+    const std::string file = complexKkSaveData(r);
+    EXPECT_EQ(file.rfind("Freq dIm dRe\r\n", 0), 0u);
+    EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 32);
+    EXPECT_NE(file.find("\r\n" + fixedDataLine({r.frequency[0], r.deltaIm[0], r.deltaRe[0]})), std::string::npos);
+    EXPECT_TRUE(complexKkSaveData(ComplexKkResult{}).empty());
 }
 
 }  // namespace

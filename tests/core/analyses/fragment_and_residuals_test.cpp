@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -235,6 +236,28 @@ TEST_F(ResidualsTest, ZeroMeasuredValuesAndShortFitsAreHandled)
     EXPECT_EQ(r.undefinedResiduals, 1u);
     const std::string text = fitResidualsSaveData(r);
     EXPECT_EQ(text.rfind("Freq dIm dRe\r\n", 0), 0u);
+}
+
+// Real and imaginary part against |Z|: for a point of 3 - 4j Ohm (|Z| = 5) fitted as
+// 2.5 - 3j, dRe = (3 - 2.5) * 100 / 5 = 10 % and dIm = (-4 + 3) * 100 / 5 = -20 %.
+TEST_F(ResidualsTest, ResidualsRelativeToTheModulusFollowTheComplexDifference)
+{
+    ws.measured.re[2] = 3.0;
+    ws.measured.negIm[2] = 4.0;
+    ws.fitted.re[2] = 2.5;
+    ws.fitted.negIm[2] = 3.0;
+    for (Representation rep : {Representation::Nyquist, Representation::Phase}) {
+        const FitResiduals r = computeFitResiduals(ws, fragment, rep);
+        ASSERT_EQ(r.modulusRe.size(), 10u);
+        EXPECT_NEAR(r.modulusRe[2], 10.0, 1e-12);
+        EXPECT_NEAR(r.modulusIm[2], -20.0, 1e-12);
+        EXPECT_EQ(r.modulusRe[3], 0.0);
+        const std::string file = modulusResidualsSaveData(r);
+        EXPECT_EQ(file.rfind("Freq dRe/|Z| dIm/|Z|\r\n", 0), 0u);
+        EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 11);
+    }
+    ws.fitted.clear();
+    EXPECT_TRUE(modulusResidualsSaveData(computeFitResiduals(ws, fragment, Representation::Nyquist)).empty());
 }
 
 }  // namespace
