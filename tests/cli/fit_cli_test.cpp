@@ -38,7 +38,7 @@ TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> l = lines(r.out);
     ASSERT_EQ(l.size(), 12u) << r.out;
-    EXPECT_EQ(l[0], "Parameter   Result/In.Val.  Error %");
+    EXPECT_EQ(l[0], "Parameter   Result/In.Val.  Error %   Std. error    95 % interval");
     EXPECT_EQ(l[1].substr(0, 3), "C1 ");
     EXPECT_NEAR(field(l[1], 1), 1e-5, 2e-7);
     EXPECT_NEAR(field(l[2], 1), 10.0, 0.2);

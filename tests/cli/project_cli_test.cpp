@@ -87,7 +87,7 @@ TEST_F(QuorvFitProject, FitsTheProjectAndWritesItUpdated)
     ASSERT_EQ(fit.exitCode, 0) << fit.err;
     const std::vector<std::string> fitLines = lines(fit.out);
     ASSERT_GE(fitLines.size(), 4u);
-    EXPECT_EQ(fitLines[0], "Parameter   Result/In.Val.  Error %");
+    EXPECT_EQ(fitLines[0], "Parameter   Result/In.Val.  Error %   Std. error    95 % interval");
 
     const CliResult info = runQuorv({"info", updated});
     ASSERT_EQ(info.exitCode, 0) << info.err;

@@ -7,6 +7,7 @@
 
 #include "charts/chart_export.h"
 #include "charts/chart_style.h"
+#include "files/text_file.h"
 #include "user_dialogs.h"
 #include "workspace/workspace.h"
 
@@ -108,7 +109,7 @@ QMenu* AnalysisWindow::addChartMenu(QCustomPlot* chart, const QString& title, co
         const QString dir = QString::fromStdString(ws_.directory);
         const QString path = dialogs_.saveFile(this, title, QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(defaultName),
                                                filters, "txt");
-        if (!path.isEmpty()) saveTextFile(path, saveData());
+        if (!path.isEmpty()) writeTextFile(path.toStdString(), saveData());
     };
     return installChartMenu(chart, dialogs_, save, objectName());
 }

@@ -4,10 +4,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QMenu>
-#include <QSaveFile>
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <qcustomplot.h>
 
 #include "charts/chart_style.h"
+#include "files/text_file.h"
 #include "support/error.h"
 #include "user_dialogs.h"
 
@@ -44,24 +48,31 @@ void copyChartToClipboard(QCustomPlot* plot)
     QApplication::clipboard()->setPixmap(picture);
 }
 
-void saveTextFile(const QString& path, const std::string& text)
-{
-    QSaveFile file(path);
-    const bool done = file.open(QIODevice::WriteOnly) &&
-                      file.write(text.data(), static_cast<qint64>(text.size())) == static_cast<qint64>(text.size()) &&
-                      file.commit();
-    if (!done) throw Error(QString("Cannot write %1: %2").arg(path, file.errorString()).toStdString());
-}
-
 void exportFigure(QCustomPlot* plot, const QString& path, int dotsPerInch)
 {
     const bool pdf = path.endsWith(".pdf", Qt::CaseInsensitive);
     // The screen draws at 96 dots per inch; a larger scale gives the finer figure.
     const double scale = dotsPerInch / 96.0;
-    const bool written = onWhite(plot, [&] {
-        return pdf ? plot->savePdf(path) : plot->savePng(path, 0, 0, scale, -1, dotsPerInch);
+    // The figure is drawn into memory (the PDF into a scratch file, the only place the
+    // chart draws one), then written by the core's writer, which replaces a file only
+    // once it is complete.
+    QTemporaryDir scratch;
+    const QString pdfScratch = scratch.filePath("figure.pdf");
+    QByteArray bytes;
+    const bool drawn = onWhite(plot, [&] {
+        if (pdf) return scratch.isValid() && plot->savePdf(pdfScratch);
+        QImage image = plot->toPixmap(0, 0, scale).toImage();
+        image.setDotsPerMeterX(qRound(dotsPerInch / 0.0254));
+        image.setDotsPerMeterY(qRound(dotsPerInch / 0.0254));
+        QBuffer buffer(&bytes);
+        return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG");
     });
-    if (!written) throw Error(QString("Cannot write %1").arg(path).toStdString());
+    if (drawn && pdf) {
+        QFile drawnPdf(pdfScratch);
+        if (drawnPdf.open(QIODevice::ReadOnly)) bytes = drawnPdf.readAll();
+    }
+    if (!drawn || bytes.isEmpty()) throw Error(QString("Cannot write %1").arg(path).toStdString());
+    writeTextFile(path.toStdString(), bytes.toStdString());
 }
 
 QMenu* installChartMenu(QCustomPlot* plot, UserDialogs& dialogs, const std::function<void()>& saveData,

@@ -15,10 +15,6 @@ class UserDialogs;
 // screen background is.
 void copyChartToClipboard(QCustomPlot* plot);
 
-// Writes the text to the file in one step: a failed write raises quorv::Error and
-// leaves an existing file as it was.
-void saveTextFile(const QString& path, const std::string& text);
-
 // Writes the chart as a figure, drawn on white: PDF (vector) for a ".pdf" name,
 // otherwise PNG at the given resolution. Raises quorv::Error when it cannot be written.
 void exportFigure(QCustomPlot* plot, const QString& path, int dotsPerInch = 300);
