@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "files/import/imported_spectrum.h"
+#include "files/import/import_result.h"
 #include "support/constants.h"
 
 namespace quorv::app {

@@ -4,7 +4,7 @@
 
 #include "files/data_reader.h"
 #include "files/text_file.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 
 namespace quorv::cli {
 

@@ -14,7 +14,7 @@
 #include "command.h"
 #include "files/text_file.h"
 #include "fit_options.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 #include "support/error.h"
 #include "text/number_parse.h"
 

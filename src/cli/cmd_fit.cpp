@@ -18,7 +18,7 @@
 #include "fitting/minimiser.h"
 #include "input_file.h"
 #include "iteration_report.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 #include "text/json_text.h"
 #include "text/number_format.h"
 #include "workspace/workspace.h"

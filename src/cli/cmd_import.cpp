@@ -7,7 +7,7 @@
 #include "files/data_writer.h"
 #include "files/import/importers.h"
 #include "files/text_file.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 
 namespace quorv::cli {
 namespace {

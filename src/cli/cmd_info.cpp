@@ -15,7 +15,7 @@
 #include "fitting/fit_setup.h"
 #include "input_file.h"
 #include "iteration_report.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 #include "support/constants.h"
 #include "text/json_text.h"
 #include "text/number_parse.h"

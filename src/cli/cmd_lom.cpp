@@ -6,7 +6,7 @@
 #include "analysis_support.h"
 #include "args.h"
 #include "command.h"
-#include "spectrum_input.h"
+#include "data_file_input.h"
 #include "text/number_parse.h"
 
 namespace quorv::cli {

@@ -1,4 +1,4 @@
-#include "spectrum_input.h"
+#include "data_file_input.h"
 
 #include <ostream>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "args.h"
-#include "files/import/imported_spectrum.h"
+#include "files/import/import_result.h"
 
 namespace quorv::cli {
 

@@ -40,19 +40,6 @@ class AnalysisWindowsTest : public QObject, private WindowFixture {
 private:
     QTemporaryDir outDir;
 
-    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, fitted to it.
-    void fitVoigtExample()
-    {
-        loadExample("voigt_rc.txt");
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
-        child<QAction>("fitAction")->trigger();
-    }
-
     template <typename W>
     W* analysisWindow(const char* name)
     {

@@ -15,14 +15,6 @@ using quorv::app::test::WindowFixture;
 class FitDetailsTest : public QObject, private WindowFixture {
     Q_OBJECT
 
-    // voigt_rc.txt fitted with R1 + (C1 || R2), from start values near its fit.
-    void fitVoigtExample()
-    {
-        loadExample("voigt_rc.txt");
-        buildVoigtWithStartValues();
-        child<QAction>("fitAction")->trigger();
-    }
-
     FitDetailsDialog* openDetails()
     {
         child<QAction>("fitDetailsAction")->trigger();

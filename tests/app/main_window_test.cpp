@@ -31,14 +31,6 @@ class MainWindowTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    // voigt_rc.txt fitted with its own circuit.
-    void fitVoigtExample()
-    {
-        loadExample("voigt_rc.txt");
-        buildVoigtByClicks();
-        child<QAction>("fitAction")->trigger();
-    }
-
     QStringList errorColumn()
     {
         QStringList texts;

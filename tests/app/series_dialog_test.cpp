@@ -24,7 +24,7 @@ class SeriesDialogTest : public QObject, private WindowFixture {
     void prepareVoigtCircuit()
     {
         loadExample("voigt_rc.txt");
-        buildVoigtWithStartValues();
+        buildVoigtByClicks();
     }
 
     SeriesDialog* openSeries()

@@ -69,18 +69,6 @@ protected:
         window->placeElement(kind);
     }
 
-    // R1 in series with (C1 parallel R2), the circuit of voigt_rc.txt, with start values
-    // near its fit. Rows: C1, R1, R2.
-    void buildVoigtWithStartValues()
-    {
-        addElement(ElementKind::R);
-        addElement(ElementKind::C, 0);
-        addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, ParameterTable::kResultColumn, "3e-5");
-        window->workspace().table.setCell(2, ParameterTable::kResultColumn, "30");
-        window->workspace().table.setCell(3, ParameterTable::kResultColumn, "300");
-    }
-
     // R1 in series with (CPE1 parallel R2), by clicks on the board and its menus.
     void buildRandlesByClicks()
     {
@@ -96,9 +84,17 @@ protected:
         addElement(ElementKind::R);
         addElement(ElementKind::C, 0);
         addElement(ElementKind::R, 1, true);
-        window->workspace().table.setCell(1, 3, "3e-5");
-        window->workspace().table.setCell(2, 3, "30");
-        window->workspace().table.setCell(3, 3, "300");
+        window->workspace().table.setCell(1, ParameterTable::kResultColumn, "3e-5");
+        window->workspace().table.setCell(2, ParameterTable::kResultColumn, "30");
+        window->workspace().table.setCell(3, ParameterTable::kResultColumn, "300");
+    }
+
+    // voigt_rc.txt fitted with its own circuit, from start values near its fit.
+    void fitVoigtExample()
+    {
+        loadExample("voigt_rc.txt");
+        buildVoigtByClicks();
+        child<QAction>("fitAction")->trigger();
     }
 };
 

@@ -55,6 +55,11 @@ void modelRow(const Layout& l, const std::vector<double>& tau, double omega, std
 // this factor of the smallest the search reaches.
 constexpr double kPlateauFactor = 1.5;
 
+// The search's end for long spectra: 80 time constants over the 5-8 decades of a
+// measurement are 10 or more per decade, where the pseudo chi-square has long levelled
+// off; searching up to N/2 for thousands of points would take minutes.
+constexpr int kMostSearchedElements = 80;
+
 ComplexKkResult stoppedResult() {
     ComplexKkResult r;
     r.stopped = true;
@@ -170,7 +175,7 @@ ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOp
     }
     // Every M up to the search's end, then the smallest M that both meets the criterion and
     // has reached the plateau of the pseudo chi-square.
-    const int last = std::max(1, std::min(n / 2, maxElements));
+    const int last = std::max(1, std::min({n / 2, maxElements, kMostSearchedElements}));
     std::vector<Fit> fits;
     std::vector<double> chi;
     for (int m = 1; m <= last; ++m) {

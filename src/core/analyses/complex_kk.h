@@ -20,7 +20,7 @@ namespace quorv {
 // M is typed, or the smallest M whose
 //   mu = 1 - sum(|R_k|, R_k < 0) / sum(|R_k|, R_k >= 0)
 // falls below the criterion c (0.85 by default) once the pseudo chi-square has reached
-// its plateau (within 1.5 times the smallest over M = 1 ... N/2): fewer elements leave
+// its plateau (within 1.5 times the smallest over M = 1 ... min(N/2, 80)): fewer elements leave
 // structure in the residuals, more start to fit the noise with elements of alternating
 // sign. mu alone also drops early, while a coarse set of time constants still fits badly.
 struct ComplexKkOptions {

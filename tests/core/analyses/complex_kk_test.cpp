@@ -91,6 +91,13 @@ TEST(ComplexKk, MuLeavesResidualsAtTheNoiseLevel) {
     EXPECT_NEAR(backwards.pseudoChiSquare, r.pseudoChiSquare, 1e-9 * r.pseudoChiSquare);
 }
 
+// A long spectrum's search for M ends at 80 elements instead of N/2.
+TEST(ComplexKk, SearchOfALongSpectrumIsBounded) {
+    const ComplexKkResult r = runComplexKk(noisy(twoArcs(400), 0.001, 5));
+    EXPECT_LE(r.elements, 80);
+    EXPECT_LT(largest(r.deltaRe, r.deltaIm), 1.0);
+}
+
 TEST(ComplexKk, RejectsWhatItCannotTest) {
     MeasuredSpectrum s = twoArcs(11);
     ComplexKkOptions tooMany;

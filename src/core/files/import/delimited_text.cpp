@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "files/import/spectrum_table.h"
+#include "files/import/impedance_table.h"
 
 namespace quorv {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "files/import/import_text.h"
-#include "files/import/imported_spectrum.h"
+#include "files/import/import_result.h"
 #include "support/error.h"
 
 namespace quorv {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "files/import/spectrum_table.h"
+#include "files/import/impedance_table.h"
 #include "support/error.h"
 #include "text/number_parse.h"
 

@@ -1,4 +1,4 @@
-#include "files/import/spectrum_table.h"
+#include "files/import/impedance_table.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/import/column_names.h"
-#include "files/import/imported_spectrum.h"
+#include "files/import/import_result.h"
 #include "files/import/table_fields.h"
 
 namespace quorv {

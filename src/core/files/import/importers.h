@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "files/import/import_text.h"
-#include "files/import/imported_spectrum.h"
+#include "files/import/import_result.h"
 
 namespace quorv {
 
