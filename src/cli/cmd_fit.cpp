@@ -136,13 +136,17 @@ void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record)
     out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << std::setw(10) << "Error %"
         << std::setw(14) << "Std. error" << "95 % interval\n";
     for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r) {
-        out << std::setw(12) << table.parameterName(r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn)
-            << std::setw(10) << table.cell(r, ParameterTable::kErrorColumn);
+        out << std::setw(12) << table.parameterName(r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn);
         const std::optional<size_t> k = determinedIndex(u, static_cast<size_t>(r - 1));
         const double value = record.result[static_cast<size_t>(r - 1)];
-        if (k)
-            out << std::setw(14) << formatShort(u.standardError[*k]) << formatShort(value - u.interval95[*k]) << " ... "
-                << formatShort(value + u.interval95[*k]);
+        if (!k) {
+            // A fixed or undetermined row ends with its error column, without trailing blanks.
+            out << table.cell(r, ParameterTable::kErrorColumn) << '\n';
+            continue;
+        }
+        out << std::setw(10) << table.cell(r, ParameterTable::kErrorColumn) << std::setw(14)
+            << formatShort(u.standardError[*k]) << formatShort(value - u.interval95[*k]) << " ... "
+            << formatShort(value + u.interval95[*k]);
         out << '\n';
     }
     out << '\n';
