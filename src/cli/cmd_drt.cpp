@@ -10,6 +10,7 @@
 #include "args.h"
 #include "command.h"
 #include "support/constants.h"
+#include "text/json_text.h"
 #include "text/number_parse.h"
 
 namespace quorv::cli {
@@ -70,14 +71,6 @@ DrtOptions optionsOf(const Args& args)
 }
 
 // JSON has no NaN or infinity: such a value is null.
-std::string jsonNumber(double v)
-{
-    if (!std::isfinite(v)) return "null";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    return buf;
-}
-
 std::string jsonArray(const std::vector<double>& values)
 {
     std::string text = "[";
