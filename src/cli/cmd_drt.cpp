@@ -1,5 +1,3 @@
-#include <cmath>
-#include <cstdio>
 #include <ostream>
 #include <sstream>
 #include <string>
