@@ -3,8 +3,8 @@
 // runner with the default fitter from the ordinary start 2-5 times off the truth,
 // reading included:
 //   Series/jobs:N  N threads (1 and one per core)
-// Counters: fits_per_minute (wall clock), cpu_ms_per_fit (all threads' CPU time). QUORV_BATCH_FILES sets the series length
-// (default 10000).
+// Counters: fits_per_minute (wall clock), cpu_ms_per_fit (all threads' CPU time). QUORV_BATCH_FILES sets the series
+// length (default 10000).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -28,7 +28,8 @@ namespace {
 
 using namespace quorv;
 
-std::size_t seriesLength() {
+std::size_t seriesLength()
+{
     const char* text = std::getenv("QUORV_BATCH_FILES");
     const long n = text ? std::atol(text) : 0;
     return n > 0 ? static_cast<std::size_t>(n) : 10000;
@@ -37,11 +38,13 @@ std::size_t seriesLength() {
 const quorv::testing::FittingCase& randles() { return quorv::testing::fittingCases().front(); }
 
 // The series, written on first use and removed at exit.
-const std::vector<SeriesFile>& seriesFiles() {
+const std::vector<SeriesFile>& seriesFiles()
+{
     static const struct Series {
         std::filesystem::path folder;
         std::vector<SeriesFile> files;
-        Series() {
+        Series()
+        {
             folder = std::filesystem::temp_directory_path() / ("quorv_batch_bench_" + std::to_string(::getpid()));
             std::filesystem::create_directories(folder);
             for (std::size_t k = 1; k <= seriesLength(); ++k) {
@@ -55,7 +58,8 @@ const std::vector<SeriesFile>& seriesFiles() {
                 files.push_back({k, path});
             }
         }
-        ~Series() {
+        ~Series()
+        {
             std::error_code ignored;
             std::filesystem::remove_all(folder, ignored);
         }
@@ -63,7 +67,8 @@ const std::vector<SeriesFile>& seriesFiles() {
     return series.files;
 }
 
-void Series(benchmark::State& state) {
+void Series(benchmark::State& state)
+{
     const std::vector<SeriesFile>& files = seriesFiles();
     SeriesSettings settings;
     settings.setup.circuitCode = randles().code;

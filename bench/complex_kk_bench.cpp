@@ -13,7 +13,8 @@
 namespace {
 
 // A series resistance and two arcs with 1 % noise, 100 kHz down to 10 mHz.
-quorv::MeasuredSpectrum noisyTwoArcs() {
+quorv::MeasuredSpectrum noisyTwoArcs()
+{
     constexpr std::size_t points = 71;
     std::mt19937 gen(3);
     std::normal_distribution<double> normal(0.0, 1.0);
@@ -32,7 +33,8 @@ quorv::MeasuredSpectrum noisyTwoArcs() {
     return s;
 }
 
-void ComplexKkWithMSearch(benchmark::State& state) {
+void ComplexKkWithMSearch(benchmark::State& state)
+{
     const quorv::MeasuredSpectrum s = noisyTwoArcs();
     int m = 0;
     for (auto _ : state) {
@@ -44,7 +46,8 @@ void ComplexKkWithMSearch(benchmark::State& state) {
 }
 BENCHMARK(ComplexKkWithMSearch)->Unit(benchmark::kMillisecond);
 
-void SeparateFitsRatioHalf(benchmark::State& state) {
+void SeparateFitsRatioHalf(benchmark::State& state)
+{
     const quorv::MeasuredSpectrum s = noisyTwoArcs();
     for (auto _ : state) {
         const quorv::LinearKkResult r = quorv::runLinearKk(s, quorv::ExactDecimal::of("0.5"));

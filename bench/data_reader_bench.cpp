@@ -31,8 +31,7 @@ std::string millionPointText()
 // From disk, as "Open Data File" reads it.
 void BM_LoadMillionPointFile(benchmark::State& state)
 {
-    std::string path =
-        (std::filesystem::temp_directory_path() / "quorv_bench_million_points.txt").string();
+    std::string path = (std::filesystem::temp_directory_path() / "quorv_bench_million_points.txt").string();
     quorv::writeTextFile(path, millionPointText());
     for (auto _ : state) {
         quorv::DataReadResult r = quorv::readDataFile(path);

@@ -27,19 +27,20 @@ using namespace quorv;
 using quorv::testing::CountingObjective;
 using quorv::testing::FittingCase;
 
-void setInitialValues(Workspace& ws, const std::vector<double>& initial) {
+void setInitialValues(Workspace& ws, const std::vector<double>& initial)
+{
     for (std::size_t i = 0; i < initial.size(); ++i)
         ws.table.setCell(static_cast<int>(i + 1), ParameterTable::kResultColumn, formatShort(initial[i]));
 }
 
-void Minimise(benchmark::State& state, const FittingCase& c) {
+void Minimise(benchmark::State& state, const FittingCase& c)
+{
     Workspace ws;
     quorv::testing::prepare(ws, c, 11, Weighting::Amplitude);
     const LimitsReading limits = ws.table.readLimits();
     long evaluations = 0, iterations = 0, fits = 0;
     for (auto _ : state) {
-        CircuitObjective circuit(*ws.plan, nullptr, ws.measured, Weighting::Amplitude, {}, limits.upper,
-                                 limits.lower);
+        CircuitObjective circuit(*ws.plan, nullptr, ws.measured, Weighting::Amplitude, {}, limits.upper, limits.lower);
         CountingObjective objective(circuit);
         std::vector<double> x = c.initial;
         std::copy(x.begin(), x.end(), objective.current().begin());
@@ -54,7 +55,8 @@ void Minimise(benchmark::State& state, const FittingCase& c) {
     state.counters["iterations"] = static_cast<double>(iterations) / static_cast<double>(fits);
 }
 
-void FitModel(benchmark::State& state, const FittingCase& c) {
+void FitModel(benchmark::State& state, const FittingCase& c)
+{
     Workspace ws;
     quorv::testing::prepare(ws, c, 11, Weighting::Amplitude);
     for (auto _ : state) {
@@ -67,7 +69,8 @@ void FitModel(benchmark::State& state, const FittingCase& c) {
     }
 }
 
-void Recovery(benchmark::State& state, const FittingCase& c, Weighting mode, bool randomStarts) {
+void Recovery(benchmark::State& state, const FittingCase& c, Weighting mode, bool randomStarts)
+{
     constexpr int kCopies = 100;
     int recovered = 0;
     for (auto _ : state) {

@@ -26,7 +26,8 @@ using namespace quorv;
 const std::vector<double> kValues = {10.0, 100.0, 50.0, 2e-5, 0.85};
 const std::vector<double> kInitial = {30.0, 300.0, 150.0, 6e-5, 0.6};
 
-void prepare(Workspace& ws) {
+void prepare(Workspace& ws)
+{
     ws.mode = WorkMode::Fitting;
     ws.table.toFitting();
     ws.circuit.replay("R*0-P-1-1*1-R-2-2*2-W-1-3*");
@@ -47,7 +48,8 @@ void prepare(Workspace& ws) {
         ws.table.setCell(static_cast<int>(i + 1), ParameterTable::kResultColumn, formatShort(kInitial[i]));
 }
 
-void LevMarqFit(benchmark::State& state) {
+void LevMarqFit(benchmark::State& state)
+{
     Workspace ws;
     prepare(ws);
     const LimitsReading limits = ws.table.readLimits();
@@ -66,7 +68,8 @@ void LevMarqFit(benchmark::State& state) {
 }
 BENCHMARK(LevMarqFit)->Unit(benchmark::kMillisecond);
 
-void FitModel(benchmark::State& state) {
+void FitModel(benchmark::State& state)
+{
     Workspace ws;
     prepare(ws);
     for (auto _ : state) {

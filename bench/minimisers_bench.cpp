@@ -25,8 +25,8 @@ using namespace quorv;
 using quorv::testing::CountingObjective;
 
 const char* const kCode = "R*0-P-1-1*1-R-2-2*2-W-1-3*";
-const std::vector<double> kValues{10, 100, 50, 2e-5, 0.85};       // rows R1, R2, Aw1, P1, n1
-const std::vector<double> kInitial{30, 300, 150, 6e-5, 0.6};      // three times off (n within [0, 1])
+const std::vector<double> kValues{10, 100, 50, 2e-5, 0.85};   // rows R1, R2, Aw1, P1, n1
+const std::vector<double> kInitial{30, 300, 150, 6e-5, 0.6};  // three times off (n within [0, 1])
 
 struct BenchCase {
     const char* algorithm;

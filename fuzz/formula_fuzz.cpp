@@ -87,8 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             if (element.evaluate(kParameterSets[0], k, kFrequencies[0], z[0], z[1]))
                 check(std::isfinite(z[0]) && std::isfinite(z[1]));
-        } catch (const quorv::Error&) {
-        }
+        } catch (const quorv::Error&) {}
     }
     return 0;
 }

@@ -28,8 +28,7 @@ void checkImported(const quorv::ImportedSpectrum& r)
     check(!s.empty() && !r.format.empty());
     check(s.re.size() == s.size() && s.negIm.size() == s.size());
     for (std::size_t i = 0; i < s.size(); ++i)
-        check(std::isfinite(s.omega[i]) && s.omega[i] > 0 && std::isfinite(s.re[i]) &&
-              std::isfinite(s.negIm[i]));
+        check(std::isfinite(s.omega[i]) && s.omega[i] > 0 && std::isfinite(s.re[i]) && std::isfinite(s.negIm[i]));
     check(r.columnRoles.size() == r.columnNames.size());
     check(r.firstRows.size() <= quorv::ImportedSpectrum::kPreviewRows);
     quorv::DataReadResult again = quorv::readDataText(quorv::measuredSpectrumText(s));

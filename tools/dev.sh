@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqcustomplot-dev
-          libjpeg-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth)
+          libjpeg-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth clang-format)
 
 install_missing() {
     local missing=()
@@ -25,7 +25,13 @@ build() {
     cmake --build build -j"$(nproc)"
 }
 
+# Every C++ file of ours follows .clang-format; the check names each file that does not.
+check_format() {
+    find src tests bench fuzz tools \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+}
+
 install_missing
+[ "${1:-run}" = test ] && check_format
 build
 case "${1:-run}" in
     run)

@@ -38,7 +38,8 @@ void paintCircuitLayout(QPainter& painter, const BoardLayout& layout, const QFon
 {
     // The incoming wire from the start line to the first element.
     painter.fillRect(toQt(BoardLayout::kStartLine), Qt::black);
-    for (const BoardWire& w : layout.wires()) painter.fillRect(toQt(w.rect), w.kind == WireKind::Marker ? Qt::red : Qt::black);
+    for (const BoardWire& w : layout.wires())
+        painter.fillRect(toQt(w.rect), w.kind == WireKind::Marker ? Qt::red : Qt::black);
     painter.setFont(captionFont);
     painter.setPen(Qt::black);
     for (const BoardCaption& c : layout.captions())

@@ -32,8 +32,10 @@ void CommandAvailability::setOne(const QString& name, bool enabled)
     QObject* o = commands_.value(name);
     if (!o) qFatal("Command availability: no command is named %s", qPrintable(name));
     if (enabled && unavailable_.contains(name)) enabled = false;
-    if (auto* a = qobject_cast<QAction*>(o)) a->setEnabled(enabled);
-    else if (auto* w = qobject_cast<QWidget*>(o)) w->setEnabled(enabled);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(enabled);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(enabled);
 }
 
 void CommandAvailability::set(std::initializer_list<const char*> names, bool enabled)
@@ -50,10 +52,10 @@ QSet<QString> CommandAvailability::namesOfEveryRow()
     for (int bits = 0; bits < (1 << kConditions); ++bits) {
         auto on = [bits](int condition) { return (bits >> condition & 1) != 0; };
         AvailabilityContext c;
-        bool* flags[kConditions] = {&c.fragmentMode,    &c.fittingChecked,  &c.simulationChecked,
-                                    &c.simulationEnabled, &c.measuredPoints, &c.simulatedPoints,
-                                    &c.fittedPoints,    &c.circuitCodeLongerThanTwo, &c.residualsStale,
-                                    &c.customizedWeighting, &c.plotMaximised};
+        bool* flags[kConditions] = {
+            &c.fragmentMode,   &c.fittingChecked,      &c.simulationChecked, &c.simulationEnabled,
+            &c.measuredPoints, &c.simulatedPoints,     &c.fittedPoints,      &c.circuitCodeLongerThanTwo,
+            &c.residualsStale, &c.customizedWeighting, &c.plotMaximised};
         for (int i = 0; i < kConditions; ++i) *flags[i] = on(i);
         circuitReady(c);
         measuredDrawn(c);
@@ -106,15 +108,56 @@ void CommandAvailability::checkRegistered()
 
 void CommandAvailability::programStart()
 {
-    set({"saveSpectrumAction", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction",
-         "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction",
-         "subtractCircuitParallelAction", "fitAction", "simulateAction", "clearModelAction", "linearKkCheckAction", "logKkCheckAction",
-         "lomAnalysisAction", "showResidualsAction", "fragmentaryAnalysisAction", "nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "otherPlotsMenu",
-         "clearGraphAction", "editElementAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction",
-         "fitTool", "addResultsTool", "fragmentaryAnalysisTool", "simulateTool", "deletePointTool", "pointCoordinatesTool",
-         "restoreTool", "pointWeightTool", "suggestCircuitAction", "unweightedButton", "amplitudeButton", "parametricButton", "customizedButton",
-         "fittingModeButton", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox", "maxIterationsEdit",
-         "fitDetailsAction", "fitDetailsButton", "fitSeriesAction", "drtAction"},
+    set({"saveSpectrumAction",
+         "saveFittedSpectrumAction",
+         "saveSimulatedSpectrumAction",
+         "addResultsAction",
+         "createReportAction",
+         "multiplyByConstantAction",
+         "normaliseByZmaxAction",
+         "subtractElementAction",
+         "subtractCircuitSeriesAction",
+         "subtractCircuitParallelAction",
+         "fitAction",
+         "simulateAction",
+         "clearModelAction",
+         "linearKkCheckAction",
+         "logKkCheckAction",
+         "lomAnalysisAction",
+         "showResidualsAction",
+         "fragmentaryAnalysisAction",
+         "nyquistPlotAction",
+         "modulusPlotAction",
+         "phasePlotAction",
+         "otherPlotsMenu",
+         "clearGraphAction",
+         "editElementAction",
+         "clearMeasuredCurveAction",
+         "clearFittedCurveAction",
+         "clearSimulatedCurveAction",
+         "fitTool",
+         "addResultsTool",
+         "fragmentaryAnalysisTool",
+         "simulateTool",
+         "deletePointTool",
+         "pointCoordinatesTool",
+         "restoreTool",
+         "pointWeightTool",
+         "suggestCircuitAction",
+         "unweightedButton",
+         "amplitudeButton",
+         "parametricButton",
+         "customizedButton",
+         "fittingModeButton",
+         "simulationModeButton",
+         "reFormulaEdit",
+         "negImFormulaEdit",
+         "userParameterCountBox",
+         "maxIterationsEdit",
+         "fitDetailsAction",
+         "fitDetailsButton",
+         "fitSeriesAction",
+         "drtAction"},
         false);
 }
 
@@ -135,49 +178,76 @@ void CommandAvailability::circuitReady(const AvailabilityContext& c)
         set({"fitAction", "fitTool", "restoreTool", "fitSeriesAction"}, false);
         set({"simulateAction", "simulateTool"}, true);
     }
-    if (c.measuredPoints && !c.fragmentMode) set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
+    if (c.measuredPoints && !c.fragmentMode)
+        set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 void CommandAvailability::clearModel()
 {
-    set({"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool", "addResultsTool",
-         "simulateTool", "restoreTool", "simulationModeButton", "addResultsAction", "showResidualsAction",
-         "saveFittedSpectrumAction", "saveSimulatedSpectrumAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "reFormulaEdit",
-         "negImFormulaEdit", "userParameterCountBox", "fitDetailsAction", "fitDetailsButton", "fitSeriesAction"},
+    set({"fitAction",
+         "clearModelAction",
+         "simulateAction",
+         "editElementAction",
+         "fitTool",
+         "addResultsTool",
+         "simulateTool",
+         "restoreTool",
+         "simulationModeButton",
+         "addResultsAction",
+         "showResidualsAction",
+         "saveFittedSpectrumAction",
+         "saveSimulatedSpectrumAction",
+         "subtractCircuitSeriesAction",
+         "subtractCircuitParallelAction",
+         "reFormulaEdit",
+         "negImFormulaEdit",
+         "userParameterCountBox",
+         "fitDetailsAction",
+         "fitDetailsButton",
+         "fitSeriesAction"},
         false);
     set({"placeUserDefinedAction", "changeToUserDefinedAction"}, true);
 }
 
 void CommandAvailability::measuredDrawn(const AvailabilityContext& c)
 {
-    set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton", "amplitudeButton", "parametricButton",
-         "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction", "otherPlotsMenu", "suggestCircuitAction",
-         "drtAction"},
+    set({"lomAnalysisAction", "clearGraphAction", "fittingModeButton", "algorithmBox", "unweightedButton",
+         "amplitudeButton", "parametricButton", "customizedButton", "clearMeasuredCurveAction", "linearKkCheckAction",
+         "otherPlotsMenu", "suggestCircuitAction", "drtAction"},
         true);
     // The log-KK test describes the whole spectrum, never a fragment of it.
     set({"logKkCheckAction"}, !c.fragmentMode);
     // Only in Fitting mode: a Simulation-mode table has no limits or initial values to fit.
     if (c.circuitCodeLongerThanTwo && c.fittingChecked) set({"fitAction", "fitTool"}, true);
-    if (!c.fragmentMode) set({"deletePointTool", "pointCoordinatesTool", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction"}, true);
+    if (!c.fragmentMode)
+        set({"deletePointTool", "pointCoordinatesTool", "subtractElementAction", "normaliseByZmaxAction",
+             "multiplyByConstantAction"},
+            true);
     if (c.measuredPoints && c.fittingChecked && isEnabled("fitTool") && !c.fragmentMode)
         set({"subtractCircuitSeriesAction", "subtractCircuitParallelAction"}, true);
 }
 
 void CommandAvailability::dataLoaded(const AvailabilityContext& c)
 {
-    set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "fragmentaryAnalysisTool", "saveProjectAction", "saveSpectrumAction"}, true);
+    set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction", "fragmentaryAnalysisTool", "saveProjectAction",
+         "saveSpectrumAction"},
+        true);
     set({"saveFittedSpectrumAction"}, false);
     if (c.simulatedPoints) set({"saveSimulatedSpectrumAction"}, true);
     if (!c.plotMaximised) set({"createReportAction", "fragmentaryAnalysisAction"}, true);
 }
 
-void CommandAvailability::simulationFinished() { set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, true); }
+void CommandAvailability::simulationFinished()
+{
+    set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, true);
+}
 
 void CommandAvailability::measuredCleared()
 {
     set({"lomAnalysisAction", "deletePointTool", "pointCoordinatesTool", "clearMeasuredCurveAction", "logKkCheckAction",
-         "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction", "multiplyByConstantAction",
-         "subtractCircuitSeriesAction", "subtractCircuitParallelAction", "suggestCircuitAction", "drtAction"},
+         "linearKkCheckAction", "otherPlotsMenu", "subtractElementAction", "normaliseByZmaxAction",
+         "multiplyByConstantAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction",
+         "suggestCircuitAction", "drtAction"},
         false);
 }
 
@@ -199,9 +269,9 @@ void CommandAvailability::simulatedCleared() { set({"clearSimulatedCurveAction"}
 
 void CommandAvailability::clearGraph()
 {
-    set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fitTool", "fragmentaryAnalysisTool", "deletePointTool",
-         "pointCoordinatesTool", "restoreTool", "fittingModeButton", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction",
-         "saveSpectrumAction"},
+    set({"fragmentaryAnalysisAction", "showResidualsAction", "fitAction", "fitTool", "fragmentaryAnalysisTool",
+         "deletePointTool", "pointCoordinatesTool", "restoreTool", "fittingModeButton", "saveFittedSpectrumAction",
+         "saveSimulatedSpectrumAction", "saveSpectrumAction"},
         false);
 }
 
@@ -220,15 +290,16 @@ void CommandAvailability::toFitting(const AvailabilityContext& c)
     set({"simulateAction", "simulateTool"}, false);
     set({"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"}, true);
     if (c.circuitCodeLongerThanTwo) set({"fitSeriesAction"}, true);
-    if (!c.measuredPoints && !c.simulatedPoints) set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, false);
+    if (!c.measuredPoints && !c.simulatedPoints)
+        set({"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"}, false);
 }
 
 void CommandAvailability::fittingState(bool on, const AvailabilityContext& c)
 {
-    set({"fileMenu", "modelMenu", "analysisMenu", "graphMenu", "modeGroup", "fitTool", "addResultsTool", "openDataFileTool",
-         "deletePointTool", "pointCoordinatesTool", "openProjectTool", "saveProjectTool", "libraryTool", "restoreTool",
-         "clearMeasuredCurveAction", "clearFittedCurveAction", "editMenu", "addResultsAction", "reFormulaEdit", "negImFormulaEdit",
-         "parameterPanel", "circuitBoardArea", "algorithmBox",
+    set({"fileMenu", "modelMenu", "analysisMenu", "graphMenu", "modeGroup", "fitTool", "addResultsTool",
+         "openDataFileTool", "deletePointTool", "pointCoordinatesTool", "openProjectTool", "saveProjectTool",
+         "libraryTool", "restoreTool", "clearMeasuredCurveAction", "clearFittedCurveAction", "editMenu",
+         "addResultsAction", "reFormulaEdit", "negImFormulaEdit", "parameterPanel", "circuitBoardArea", "algorithmBox",
          // Its U-parameter count rebuilds the table and the plan the running fit uses.
          "settingsPages"},
         !on);
@@ -245,9 +316,9 @@ void CommandAvailability::restoreUsed() { set({"restoreTool"}, false); }
 
 void CommandAvailability::fragmentStarted()
 {
-    set({"logKkCheckAction", "fragmentaryAnalysisAction", "fragmentaryAnalysisTool", "deletePointTool", "pointCoordinatesTool",
-         "pointWeightTool", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction",
-         "normaliseByZmaxAction", "multiplyByConstantAction", "maximiseChartAction"},
+    set({"logKkCheckAction", "fragmentaryAnalysisAction", "fragmentaryAnalysisTool", "deletePointTool",
+         "pointCoordinatesTool", "pointWeightTool", "subtractElementAction", "subtractCircuitSeriesAction",
+         "subtractCircuitParallelAction", "normaliseByZmaxAction", "multiplyByConstantAction", "maximiseChartAction"},
         false);
 }
 

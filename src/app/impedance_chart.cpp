@@ -30,11 +30,11 @@ ImpedanceChart::ImpedanceChart(QWidget* parent) : QWidget(parent), plot_(new QCu
     curve(Series::Simulated)->setLineStyle(QCPCurve::lsNone);
     curve(Series::Simulated)->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, Qt::blue, Qt::blue, 4));
     curve(Series::LowerMarker)->setLineStyle(QCPCurve::lsNone);
-    curve(Series::LowerMarker)->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 128, 0), QColor(0, 255, 0), 8));
+    curve(Series::LowerMarker)
+        ->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 128, 0), QColor(0, 255, 0), 8));
     curve(Series::UpperMarker)->setLineStyle(QCPCurve::lsNone);
-    curve(Series::UpperMarker)->setScatterStyle(
-        QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 64, 64), QColor(85, 170, 170), 8));
+    curve(Series::UpperMarker)
+        ->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssSquare, QColor(0, 64, 64), QColor(85, 170, 170), 8));
     // The legend names the curves that hold points, so that a simulated curve is never
     // taken for a fit; the fragment markers are not curves of their own.
     plot_->legend->setBrush(QColor(255, 255, 255, 220));
@@ -113,7 +113,8 @@ QStringList ImpedanceChart::legendNames() const
     QStringList names;
     if (!plot_->legend->visible()) return names;
     for (int i = 0; i < plot_->legend->itemCount(); ++i)
-        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(plot_->legend->item(i))) names << item->plottable()->name();
+        if (auto* item = qobject_cast<QCPPlottableLegendItem*>(plot_->legend->item(i)))
+            names << item->plottable()->name();
     return names;
 }
 
@@ -130,8 +131,10 @@ void ImpedanceChart::setAxisTitles(const QString& left, const QString& bottom)
 void ImpedanceChart::setBottomLogarithmic(bool on)
 {
     plot_->xAxis->setScaleType(on ? QCPAxis::stLogarithmic : QCPAxis::stLinear);
-    if (on) plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
-    else plot_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
+    if (on)
+        plot_->xAxis->setTicker(QSharedPointer<QCPAxisTickerLog>(new QCPAxisTickerLog));
+    else
+        plot_->xAxis->setTicker(QSharedPointer<QCPAxisTicker>(new QCPAxisTicker));
 }
 
 void ImpedanceChart::setRepresentation(Representation representation)
@@ -151,7 +154,8 @@ void ImpedanceChart::rescale()
     bool any = false;
     for (QCPCurve* c : curves_) any = any || !c->data()->isEmpty();
     if (!any) {
-        plot_->xAxis->setRange(plot_->xAxis->scaleType() == QCPAxis::stLogarithmic ? QCPRange(0.01, 100000) : QCPRange(0, 1));
+        plot_->xAxis->setRange(plot_->xAxis->scaleType() == QCPAxis::stLogarithmic ? QCPRange(0.01, 100000)
+                                                                                   : QCPRange(0, 1));
         plot_->yAxis->setRange(0, 1);
         return;
     }

@@ -21,8 +21,9 @@ QString summaryOf(const ImportedSpectrum& imported, const QString& fileName)
     QString text = QString("%1: %2, %3 points").arg(fileName, QString::fromStdString(imported.format)).arg(s.size());
     if (s.empty()) return text;
     auto [low, high] = std::minmax_element(s.omega.begin(), s.omega.end());
-    return text + QString(" from %1 Hz to %2 Hz")
-                      .arg(QString::number(hertzFrequency(*low), 'g', 6), QString::number(hertzFrequency(*high), 'g', 6));
+    return text +
+           QString(" from %1 Hz to %2 Hz")
+               .arg(QString::number(hertzFrequency(*low), 'g', 6), QString::number(hertzFrequency(*high), 'g', 6));
 }
 
 // A column's header: its name as written, and under it what it is read as.
@@ -61,8 +62,7 @@ QTableWidget* previewTable(const ImportedSpectrum& imported, QWidget* parent)
 
 }  // namespace
 
-ImportDialog::ImportDialog(const ImportedSpectrum& imported, const QString& fileName, QWidget* parent)
-    : QDialog(parent)
+ImportDialog::ImportDialog(const ImportedSpectrum& imported, const QString& fileName, QWidget* parent) : QDialog(parent)
 {
     setObjectName("importDialog");
     setWindowTitle("Import Instrument File");

@@ -97,7 +97,8 @@ QAction* MainWindow::action(const char* name, const QString& caption, void (Main
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
-    if (handler) connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+    if (handler)
+        connect(a, &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
     availability_.add(a);
     return a;
 }
@@ -184,30 +185,38 @@ void MainWindow::createMenus()
         m->menuAction()->setObjectName(name);
         availability_.add(m->menuAction());
         for (const char* item : items) {
-            if (QString(item) == "-") m->addSeparator();
-            else m->addAction(findChild<QAction*>(item));
+            if (QString(item) == "-")
+                m->addSeparator();
+            else
+                m->addAction(findChild<QAction*>(item));
         }
         return m;
     };
     menu("fileMenu", "File",
-         {"openDataFileAction", "importAction", "importInstrumentFileAction", "-", "openProjectAction", "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction",
-          "saveSimulatedSpectrumAction", "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
+         {"openDataFileAction", "importAction", "importInstrumentFileAction", "-", "openProjectAction",
+          "saveProjectAction", "-", "saveSpectrumAction", "saveFittedSpectrumAction", "saveSimulatedSpectrumAction",
+          "addResultsAction", "createReportAction", "-", "savePathAction", "-", "exitAction"});
     menu("editMenu", "Edit",
-         {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction", "subtractCircuitParallelAction"});
+         {"multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction", "subtractCircuitSeriesAction",
+          "subtractCircuitParallelAction"});
     menu("modelMenu", "Model",
-         {"fitAction", "simulateAction", "-", "fitDetailsAction", "fitSeriesAction", "-", "clearModelAction", "-", "libraryAction",
-          "suggestCircuitAction"});
+         {"fitAction", "simulateAction", "-", "fitDetailsAction", "fitSeriesAction", "-", "clearModelAction", "-",
+          "libraryAction", "suggestCircuitAction"});
     menu("analysisMenu", "Analysis",
-         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "drtAction", "-", "showResidualsAction", "fragmentaryAnalysisAction"});
+         {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "drtAction", "-", "showResidualsAction",
+          "fragmentaryAnalysisAction"});
     QMenu* graph = menu("graphMenu", "   Graph   ", {"nyquistPlotAction", "modulusPlotAction", "phasePlotAction"});
     QMenu* other = graph->addMenu("Other...");
     other->menuAction()->setObjectName("otherPlotsMenu");
     availability_.add(other->menuAction());
-    const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"}, {"reVsFrequencyAction", "ReZ  vs  Freq"},
-                                   {"negImAdmittanceAction", "-ImY  vs  Freq"}, {"reAdmittanceAction", "ReY  vs  Freq"}};
+    const char* otherItems[][2] = {{"negImVsFrequencyAction", "-ImZ  vs  Freq"},
+                                   {"reVsFrequencyAction", "ReZ  vs  Freq"},
+                                   {"negImAdmittanceAction", "-ImY  vs  Freq"},
+                                   {"reAdmittanceAction", "ReY  vs  Freq"}};
     for (auto& item : otherItems) other->addAction(action(item[0], item[1]));
     graph->addSeparator();
-    for (const char* item : {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
+    for (const char* item :
+         {"clearGraphAction", "clearMeasuredCurveAction", "clearFittedCurveAction", "clearSimulatedCurveAction"})
         graph->addAction(findChild<QAction*>(item));
     menu("helpMenu", "Help", {"onlineHelpAction", "homePageAction", "-", "aboutAction"});
 }
@@ -218,11 +227,14 @@ void MainWindow::createToolBar()
     bar->setObjectName("toolBar");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : std::initializer_list<const char*>{"openDataFileTool", "openProjectTool", "saveProjectTool", nullptr, "fitTool",
-                             "simulateTool", "restoreTool", "addResultsTool", nullptr, "fragmentaryAnalysisTool",
-                             "deletePointTool", "pointCoordinatesTool", "pointWeightTool", nullptr, "libraryTool"}) {
-        if (name) bar->addAction(findChild<QAction*>(name));
-        else bar->addSeparator();
+    for (const char* name : std::initializer_list<const char*>{
+             "openDataFileTool", "openProjectTool", "saveProjectTool", nullptr, "fitTool", "simulateTool",
+             "restoreTool", "addResultsTool", nullptr, "fragmentaryAnalysisTool", "deletePointTool",
+             "pointCoordinatesTool", "pointWeightTool", nullptr, "libraryTool"}) {
+        if (name)
+            bar->addAction(findChild<QAction*>(name));
+        else
+            bar->addSeparator();
     }
 }
 
@@ -241,7 +253,8 @@ QWidget* MainWindow::createLeftPanel()
     boardArea_ = new QScrollArea(boardGroup);
     boardArea_->setObjectName("circuitBoardArea");
     board_ = new BoardWidget(ws_.circuit, boardArea_);
-    ws_.circuit.setCaptionMeasure([this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
+    ws_.circuit.setCaptionMeasure(
+        [this](const std::string& s) { return board_->captionWidth(QString::fromStdString(s)); });
     boardArea_->setWidget(board_);
     boardArea_->setWidgetResizable(true);
     boardArea_->setMinimumHeight(90);
@@ -250,9 +263,8 @@ QWidget* MainWindow::createLeftPanel()
     boardHelpRow->addWidget(shortHelp("circuitShortHelpButton", kCircuitShortHelp, boardGroup));
     boardLayout->addLayout(boardHelpRow);
     boardLayout->addWidget(boardArea_);
-    connect(board_, &BoardWidget::objectClicked, this, [this](int element, QPoint) {
-        runCommand([this, element] { boardClicked(element); });
-    });
+    connect(board_, &BoardWidget::objectClicked, this,
+            [this](int element, QPoint) { runCommand([this, element] { boardClicked(element); }); });
     panel->addWidget(boardGroup);
 
     parameterPanel_ = new QWidget(panel);
@@ -366,7 +378,8 @@ QWidget* MainWindow::createFittingPage()
     weighting_[3]->hide();
     for (int i = 0; i < 3; ++i)
         connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingChosen(); }); });
-    connect(weighting_[3], &QRadioButton::clicked, this, [this] { runCommand([this] { customizedWeightingChosen(); }); });
+    connect(weighting_[3], &QRadioButton::clicked, this,
+            [this] { runCommand([this] { customizedWeightingChosen(); }); });
     layout->addWidget(algorithmGroup_);
     layout->addWidget(iterationsGroup_);
     layout->addWidget(functionGroup_);
@@ -405,7 +418,8 @@ QWidget* MainWindow::createUserElementPage()
     userParameterCount_->setEditable(true);
     for (int i = 1; i <= 20; ++i) userParameterCount_->addItem(QString::number(i));
     userParameterCount_->setCurrentText("1");
-    connect(userParameterCount_, &QComboBox::currentTextChanged, this, [this] { runCommand([this] { userParameterCountChanged(); }); });
+    connect(userParameterCount_, &QComboBox::currentTextChanged, this,
+            [this] { runCommand([this] { userParameterCountChanged(); }); });
     layout->addWidget(new QLabel("ReZ  -   Expression for real part of impedance f(w,P1...P5)", page));
     layout->addWidget(reFormula_);
     layout->addWidget(new QLabel("-ImZ  -  Expression for imaginary part of impedance -f(w,P1...P5)", page));
@@ -440,7 +454,8 @@ QWidget* MainWindow::createRightPanel()
     warningCaption_ = new QLabel("Warning:", panel);
     warningCaption_->setObjectName("warningCaption");
     warningCaption_->setStyleSheet("color: red; font-weight: bold");
-    deviationWarning_ = new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
+    deviationWarning_ =
+        new QLabel("The relative deviation of the calculated spectrum from the measured data exceeds 2%", panel);
     deviationWarning_->setObjectName("deviationWarning");
     deviationWarning_->setStyleSheet("color: red");
     deviationWarning_->setWordWrap(true);
@@ -514,10 +529,12 @@ void MainWindow::createPopupMenus()
         const ElementSpec& spec = elementCatalogue()[i];
         QAction* place = placeElementMenu_->addAction(displayedText(spec.menuCaption));
         place->setObjectName("place" + kindActionName(spec) + "Action");
-        connect(place, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
+        connect(place, &QAction::triggered, this,
+                [this, kind = spec.kind] { runCommand([this, kind] { placeElement(kind); }); });
         QAction* edit = changeElementMenu_->addAction(displayedText(spec.menuCaption));
         edit->setObjectName("changeTo" + kindActionName(spec) + "Action");
-        connect(edit, &QAction::triggered, this, [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
+        connect(edit, &QAction::triggered, this,
+                [this, kind = spec.kind] { runCommand([this, kind] { editElementTo(kind); }); });
     }
     availability_.add(findChild<QAction*>("placeUserDefinedAction"));
     availability_.add(findChild<QAction*>("changeToUserDefinedAction"));
@@ -525,13 +542,13 @@ void MainWindow::createPopupMenus()
 
 void MainWindow::registerCommands()
 {
-    for (QObject* o : std::initializer_list<QObject*>{
-             fittingMode_, simulationMode_, weighting_[0], weighting_[1], weighting_[2], weighting_[3], reFormula_,
-             imFormula_, userParameterCount_, iterations_, iterationsPowell_, algorithm_, modeGroup_, parameterPanel_, boardArea_, settingsPages_})
+    for (QObject* o : std::initializer_list<QObject*>{fittingMode_, simulationMode_, weighting_[0], weighting_[1],
+                                                      weighting_[2], weighting_[3], reFormula_, imFormula_,
+                                                      userParameterCount_, iterations_, iterationsPowell_, algorithm_,
+                                                      modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
     // Commands whose windows come later.
-    for (const char* name : {"importAction"})
-        availability_.markUnavailable(name);
+    for (const char* name : {"importAction"}) availability_.markUnavailable(name);
     availability_.checkRegistered();
 }
 

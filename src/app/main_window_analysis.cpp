@@ -36,7 +36,8 @@ void MainWindow::createAnalysisWindows()
     subtractElementDialog_ = new SubtractElementDialog(this);
     multiplyDialog_ = new MultiplyDialog(this);
     auto wire = [this](const char* name, void (MainWindow::*handler)()) {
-        connect(findChild<QAction*>(name), &QAction::triggered, this, [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
+        connect(findChild<QAction*>(name), &QAction::triggered, this,
+                [this, handler] { runCommand([this, handler] { (this->*handler)(); }); });
     };
     wire("linearKkCheckAction", &MainWindow::linearKkCheck);
     wire("logKkCheckAction", &MainWindow::logKkCheck);
@@ -52,26 +53,32 @@ void MainWindow::createAnalysisWindows()
                                                             {"negImAdmittanceAction", OtherPlot::NegImY},
                                                             {"reAdmittanceAction", OtherPlot::ReY}};
     for (auto [name, plot] : otherPlots)
-        connect(findChild<QAction*>(name), &QAction::triggered, this, [this, plot] { runCommand([this, plot] { showOtherPlot(plot); }); });
+        connect(findChild<QAction*>(name), &QAction::triggered, this,
+                [this, plot] { runCommand([this, plot] { showOtherPlot(plot); }); });
     // "Check" and "Recalculate" run the test as the menu does, once there are points.
     auto rerun = [this](void (MainWindow::*handler)()) {
         return [this, handler] {
             runCommand([this, handler] {
-                if (!chart_->hasPoints(ImpedanceChart::Series::Measured)) showMessage("No data");
-                else (this->*handler)();
+                if (!chart_->hasPoints(ImpedanceChart::Series::Measured))
+                    showMessage("No data");
+                else
+                    (this->*handler)();
             });
         };
     };
     connect(linearKkWindow_, &LinearKkWindow::checkRequested, this, rerun(&MainWindow::linearKkCheck));
     connect(lomWindow_, &LomWindow::recalculateRequested, this, rerun(&MainWindow::lomAnalysis));
-    connect(subtractElementDialog_, &SubtractElementDialog::subtractRequested, this, [this] { runCommand([this] { applySubtractElement(); }); });
-    connect(multiplyDialog_, &MultiplyDialog::multiplyRequested, this, [this] { runCommand([this] { applyMultiply(); }); });
+    connect(subtractElementDialog_, &SubtractElementDialog::subtractRequested, this,
+            [this] { runCommand([this] { applySubtractElement(); }); });
+    connect(multiplyDialog_, &MultiplyDialog::multiplyRequested, this,
+            [this] { runCommand([this] { applyMultiply(); }); });
 }
 
 void MainWindow::notifyAnalysisWindows()
 {
     if (!linearKkWindow_) return;
-    for (AnalysisWindow* w : std::initializer_list<AnalysisWindow*>{linearKkWindow_, logKkWindow_, lomWindow_, residualsWindow_, otherPlotsWindow_})
+    for (AnalysisWindow* w : std::initializer_list<AnalysisWindow*>{linearKkWindow_, logKkWindow_, lomWindow_,
+                                                                    residualsWindow_, otherPlotsWindow_})
         w->spectrumChanged();
 }
 
@@ -151,7 +158,8 @@ void MainWindow::subtractCircuitParallel() { subtractCircuit(Connection::Paralle
 
 void MainWindow::subtractCircuit(Connection connection)
 {
-    if (!dialogs_->confirm(this, kSubtractCaption, QString::fromStdString(subtractCircuitConfirmation(connection)))) return;
+    if (!dialogs_->confirm(this, kSubtractCaption, QString::fromStdString(subtractCircuitConfirmation(connection))))
+        return;
     try {
         quorv::subtractCircuit(ws_, connection);
     } catch (const Error& e) {

@@ -46,7 +46,8 @@ void MainWindow::createChartMenus()
     equal->setChecked(equalAxesRemembered());
     availability_.add(findChild<QAction*>("maximiseChartAction"));
 
-    plotSettings_ = new PlotSettingsPanel(plot, static_cast<QCPCurve*>(plot->plottable(0)), static_cast<QCPCurve*>(plot->plottable(1)),
+    plotSettings_ = new PlotSettingsPanel(plot, static_cast<QCPCurve*>(plot->plottable(0)),
+                                          static_cast<QCPCurve*>(plot->plottable(1)),
                                           static_cast<QCPCurve*>(plot->plottable(2)), *dialogs_, chart_);
     plotSettings_->move(60, 10);
     plotSettings_->resize(plotSettings_->sizeHint());
@@ -74,8 +75,10 @@ void MainWindow::toggleOneToOne()
 {
     oneToOne_ = !oneToOne_;
     findChild<QAction*>("rescaleOneToOneAction")->setText(oneToOne_ ? "Rescale: Auto" : "Rescale 1:1");
-    if (oneToOne_) applyEqualScale(chart_->plot());
-    else scaleAxes();
+    if (oneToOne_)
+        applyEqualScale(chart_->plot());
+    else
+        scaleAxes();
     chart_->replot();
 }
 

@@ -32,13 +32,15 @@ void MainWindow::boardClicked(int element)
 void MainWindow::chooseSeries()
 {
     insertionMode_ = InsertionMode::Series;
-    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible())
+        placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::chooseParallel()
 {
     insertionMode_ = InsertionMode::Parallel;
-    if (isVisible()) placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible())
+        placeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::placeElement(ElementKind kind)
@@ -58,7 +60,8 @@ void MainWindow::placeElement(ElementKind kind)
 
 void MainWindow::openChangeElementMenu()
 {
-    if (isVisible()) changeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
+    if (isVisible())
+        changeElementMenu_->popup(board_->mapToGlobal(board_->objectRect(static_cast<int>(clickedElement_)).topLeft()));
 }
 
 void MainWindow::editElementTo(ElementKind kind)
@@ -159,7 +162,8 @@ void MainWindow::switchToSimulation()
     simulationTableCaption_->show();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_})
         w->setStyleSheet("color: grey");
-    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: grey }");
+    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_})
+        g->setStyleSheet("QGroupBox { color: grey }");
     settingsPages_->setCurrentWidget(simulationPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(true);
 }
@@ -176,7 +180,8 @@ void MainWindow::switchToFitting()
     ws_.table.restoreSavedInitialValues();
     refreshTable();
     for (QWidget* w : std::initializer_list<QWidget*>{algorithm_, iterations_, iterationsPowell_}) w->setStyleSheet({});
-    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_}) g->setStyleSheet("QGroupBox { color: navy }");
+    for (QGroupBox* g : {functionGroup_, algorithmGroup_, iterationsGroup_})
+        g->setStyleSheet("QGroupBox { color: navy }");
     settingsPages_->setCurrentWidget(fittingPage_);
     for (QLineEdit* e : {simFrom_, simTo_, simPoints_}) e->setEnabled(false);
     availability_.fittingPageShown(context());

@@ -131,14 +131,15 @@ void MainWindow::openProject()
 
 void MainWindow::saveProject()
 {
-    const QString path =
-        dialogs_->saveFile(this, "Save Quorvane Project", rememberedDirectory() + "/Project1.qvp", kProjectFilter, "qvp");
+    const QString path = dialogs_->saveFile(this, "Save Quorvane Project", rememberedDirectory() + "/Project1.qvp",
+                                            kProjectFilter, "qvp");
     if (path.isEmpty()) return;
     syncSettingsFromWidgets();
     ProjectData data = projectFromWorkspace(ws_);
     const QStringList lines = statisticsBox_->toPlainText().split('\n');
     for (size_t i = 0; i < data.statisticsLines.size(); ++i)
-        data.statisticsLines[i] = i < static_cast<size_t>(lines.size()) ? lines[static_cast<qsizetype>(i)].toStdString() : "";
+        data.statisticsLines[i] =
+            i < static_cast<size_t>(lines.size()) ? lines[static_cast<qsizetype>(i)].toStdString() : "";
     writeTextFile(path, writeProjectText(data));
     rememberDirectoryOf(path);
 }
@@ -179,8 +180,8 @@ void MainWindow::addResultsToFile()
 
 void MainWindow::exportParameterTable()
 {
-    const QString path =
-        dialogs_->saveFile(this, "Save as *.txt", rememberedDirectory() + "/TextFile1.txt", "Text files (*.txt)", "txt");
+    const QString path = dialogs_->saveFile(this, "Save as *.txt", rememberedDirectory() + "/TextFile1.txt",
+                                            "Text files (*.txt)", "txt");
     if (path.isEmpty()) return;
     writeTextFile(path, parameterTableExport(ws_.table));
 }

@@ -86,12 +86,13 @@ void MainWindow::fitModel()
     settingsPages_->setCurrentWidget(fittingPage_);
     QApplication::processEvents();
     syncSettingsFromWidgets();
-    FitControl control([] {
-        QApplication::processEvents();
-        return false;
-    },
-                       [this](int position) { progress_->setValue(position); },
-                       [this](const std::string& text) { showMessage(displayedText(QString::fromStdString(text))); });
+    FitControl control(
+        [] {
+            QApplication::processEvents();
+            return false;
+        },
+        [this](int position) { progress_->setValue(position); },
+        [this](const std::string& text) { showMessage(displayedText(QString::fromStdString(text))); });
     FitDriverOptions options;
     options.decimalSeparator = decimalSeparator();
     options.enterFittingState = [this] { setFittingWindowState(true); };

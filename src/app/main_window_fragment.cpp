@@ -51,7 +51,8 @@ QWidget* MainWindow::createFragmentBar(QWidget* parent)
         auto* bar = new QScrollBar(Qt::Horizontal, fragmentBar_);
         bar->setObjectName(name);
         bar->setPageStep(kBoundPageStep);
-        connect(bar, &QScrollBar::valueChanged, this, [this, handler](int p) { runCommand([this, handler, p] { (this->*handler)(p); }); });
+        connect(bar, &QScrollBar::valueChanged, this,
+                [this, handler](int p) { runCommand([this, handler, p] { (this->*handler)(p); }); });
         row->addWidget(bar, 1);
         return bar;
     };
@@ -74,11 +75,15 @@ QWidget* MainWindow::createFragmentBar(QWidget* parent)
     }
     info->hide();
 
-    connect(findChild<QAction*>("fragmentaryAnalysisAction"), &QAction::triggered, this, [this] { runCommand([this] { startFragmentaryAnalysis(); }); });
-    connect(findChild<QAction*>("fragmentaryAnalysisTool"), &QAction::triggered, this, [this] { runCommand([this] { startFragmentaryAnalysis(); }); });
+    connect(findChild<QAction*>("fragmentaryAnalysisAction"), &QAction::triggered, this,
+            [this] { runCommand([this] { startFragmentaryAnalysis(); }); });
+    connect(findChild<QAction*>("fragmentaryAnalysisTool"), &QAction::triggered, this,
+            [this] { runCommand([this] { startFragmentaryAnalysis(); }); });
     for (const char* name : {"deletePointTool", "pointCoordinatesTool"}) findChild<QAction*>(name)->setCheckable(true);
-    connect(findChild<QAction*>("deletePointTool"), &QAction::triggered, this, [this] { runCommand([this] { togglePointDeletion(); }); });
-    connect(findChild<QAction*>("pointCoordinatesTool"), &QAction::triggered, this, [this] { runCommand([this] { togglePointCoordinates(); }); });
+    connect(findChild<QAction*>("deletePointTool"), &QAction::triggered, this,
+            [this] { runCommand([this] { togglePointDeletion(); }); });
+    connect(findChild<QAction*>("pointCoordinatesTool"), &QAction::triggered, this,
+            [this] { runCommand([this] { togglePointCoordinates(); }); });
     return fragmentBar_;
 }
 

@@ -10,8 +10,7 @@
 namespace quorv::app {
 namespace {
 
-const char* const kInstrumentFilter =
-    "Instrument files (*.DTA *.dta *.mpt *.z *.csv *.tsv *.txt);;All files (*)";
+const char* const kInstrumentFilter = "Instrument files (*.DTA *.dta *.mpt *.z *.csv *.tsv *.txt);;All files (*)";
 
 }  // namespace
 

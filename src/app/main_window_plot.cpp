@@ -39,7 +39,8 @@ void MainWindow::redraw(Representation representation)
 void MainWindow::applyAxisRule()
 {
     const MeasuredSpectrum& measured = ws_.fragmentMode ? ws_.setAside : ws_.measured;
-    ws_.autoScale = !needsFixedAxes(measured.re, measured.negIm) && !needsFixedAxes(ws_.simulated.re, ws_.simulated.negIm);
+    ws_.autoScale =
+        !needsFixedAxes(measured.re, measured.negIm) && !needsFixedAxes(ws_.simulated.re, ws_.simulated.negIm);
     scaleAxes();
     keepEqualScale();
     chart_->replot();
@@ -71,18 +72,24 @@ void MainWindow::afterSeriesChanged()
     AvailabilityContext c = context();
     if (c.measuredPoints) {
         if (!simulationMode_->isEnabled() || !simulationMode_->isChecked()) {
-            if (ws_.mode != WorkMode::Fitting) selectMode(WorkMode::Fitting);
-            else fittingMode_->setChecked(true);
+            if (ws_.mode != WorkMode::Fitting)
+                selectMode(WorkMode::Fitting);
+            else
+                fittingMode_->setChecked(true);
         }
         availability_.measuredDrawn(context());
     } else {
         if (weightEditing_) setWeightEditing(false);
         availability_.measuredCleared();
     }
-    if (c.fittedPoints) availability_.fittedDrawn(c);
-    else availability_.fittedCleared();
-    if (c.simulatedPoints) availability_.simulatedDrawn(c);
-    else availability_.simulatedCleared();
+    if (c.fittedPoints)
+        availability_.fittedDrawn(c);
+    else
+        availability_.fittedCleared();
+    if (c.simulatedPoints)
+        availability_.simulatedDrawn(c);
+    else
+        availability_.simulatedCleared();
     syncFragmentBar();
     notifyAnalysisWindows();
 }

@@ -55,19 +55,21 @@ QImage MainWindow::chartImage() const
 {
     QCustomPlot* plot = chart_->plot();
     const bool laidOut = plot->width() >= 200 && plot->height() >= 150;
-    return plot->toPixmap(laidOut ? plot->width() : kDefaultChartWidth, laidOut ? plot->height() : kDefaultChartHeight).toImage();
+    return plot->toPixmap(laidOut ? plot->width() : kDefaultChartWidth, laidOut ? plot->height() : kDefaultChartHeight)
+        .toImage();
 }
 
 void MainWindow::createHtmlReport(const ReportOptions& options)
 {
     QApplication::processEvents();
-    const QString path = dialogs_->saveFile(this, "Save HTML Report", QDir(rememberedDirectory()).filePath("Quorv_Report1"),
-                                            "HTML files (*.html)", "html");
+    const QString path = dialogs_->saveFile(
+        this, "Save HTML Report", QDir(rememberedDirectory()).filePath("Quorv_Report1"), "HTML files (*.html)", "html");
     if (path.isEmpty()) return;
     syncSettingsFromWidgets();
     ReportSources sources;
     sources.dataFile = QDir::toNativeSeparators(lastDataFile_).toStdString();
-    for (const QString& line : statisticsBox_->toPlainText().split('\n')) sources.statisticsLines.push_back(line.toStdString());
+    for (const QString& line : statisticsBox_->toPlainText().split('\n'))
+        sources.statisticsLines.push_back(line.toStdString());
     if (options.circuitPicture) sources.circuit = toRgbImage(circuitImage(ws_.circuit, board_->font()));
     if (options.spectrumPicture) sources.spectrum = toRgbImage(chartImage());
     try {

@@ -59,7 +59,8 @@ void MainWindow::openFitSeries()
     setup.uCount = ws_.settings.uCount;
     setup.reFormula = ws_.settings.reFormula;
     setup.negImFormula = ws_.settings.negImFormula;
-    setup.maxIterations = ws_.settings.algorithm == "Powell" ? ws_.settings.maxIterationsPowell : ws_.settings.maxIterations;
+    setup.maxIterations =
+        ws_.settings.algorithm == "Powell" ? ws_.settings.maxIterationsPowell : ws_.settings.maxIterations;
     for (int row = 1; row <= static_cast<int>(ws_.table.parameterCount()); ++row) {
         setup.upper.push_back(ws_.table.cell(row, ParameterTable::kUpperColumn));
         setup.lower.push_back(ws_.table.cell(row, ParameterTable::kLowerColumn));
@@ -69,12 +70,16 @@ void MainWindow::openFitSeries()
     if (!seriesDialog_) {
         seriesDialog_ = new SeriesDialog(*dialogs_, this);
         connect(seriesDialog_, &SeriesDialog::loadRequested, this,
-                [this](const QString& path, const QList<double>& values) { runCommand([&] { loadSeriesResult(path, values); }); });
+                [this](const QString& path, const QList<double>& values) {
+                    runCommand([&] { loadSeriesResult(path, values); });
+                });
     }
-    const QString weighting = QString::fromLatin1(weightingName(setup.weighting)) + (customized ? " (instead of customized)" : "");
-    seriesDialog_->setFitSetup(setup, QString("Circuit %1, %2, %3 weighting; start values and limits from the parameter table.")
-                                          .arg(QString::fromStdString(ws_.circuit.expression()),
-                                               QString::fromStdString(setup.algorithm), weighting));
+    const QString weighting =
+        QString::fromLatin1(weightingName(setup.weighting)) + (customized ? " (instead of customized)" : "");
+    seriesDialog_->setFitSetup(
+        setup,
+        QString("Circuit %1, %2, %3 weighting; start values and limits from the parameter table.")
+            .arg(QString::fromStdString(ws_.circuit.expression()), QString::fromStdString(setup.algorithm), weighting));
     seriesDialog_->show();
     seriesDialog_->raise();
 }

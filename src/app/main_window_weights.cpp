@@ -37,8 +37,10 @@ void MainWindow::setWeightEditing(bool on)
     findChild<QAction*>("pointWeightTool")->setChecked(on);
     chart_->setCursor(on ? Qt::CrossCursor : Qt::ArrowCursor);
     weightEditor_->hide();
-    if (on) showWeightMarkers();
-    else chart_->clearWeightMarkers();
+    if (on)
+        showWeightMarkers();
+    else
+        chart_->clearWeightMarkers();
     chart_->replot();
 }
 
@@ -56,7 +58,8 @@ void MainWindow::pointClicked(int series, int index)
     }
     if (pointDeletion_) {
         const auto k = static_cast<size_t>(index);
-        if (series != static_cast<int>(ImpedanceChart::Series::Measured) || index < 0 || !deleteMeasuredPoint(ws_, k)) return;
+        if (series != static_cast<int>(ImpedanceChart::Series::Measured) || index < 0 || !deleteMeasuredPoint(ws_, k))
+            return;
         if (k < ws_.weights.size()) ws_.weights.erase(ws_.weights.begin() + index);
         redraw(representation_);
         return;

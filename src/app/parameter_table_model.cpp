@@ -10,8 +10,7 @@ namespace quorv::app {
 
 ParameterTableModel::ParameterTableModel(ParameterTable& table, QObject* parent)
     : QAbstractTableModel(parent), table_(table)
-{
-}
+{}
 
 int ParameterTableModel::rowCount(const QModelIndex& parent) const
 {

@@ -8,8 +8,7 @@
 
 namespace quorv::app {
 
-QString DesktopDialogs::openFile(QWidget* parent, const QString& title, const QString& directory,
-                                 const QString& filter)
+QString DesktopDialogs::openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter)
 {
     return QFileDialog::getOpenFileName(parent, title, directory, filter);
 }
@@ -29,8 +28,8 @@ QString askSaveFile(QWidget* parent, const QString& title, const QString& direct
 
 }  // namespace
 
-QString DesktopDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory,
-                                 const QString& filter, const QString& defaultSuffix)
+QString DesktopDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                                 const QString& defaultSuffix)
 {
     return askSaveFile(parent, title, directory, filter, defaultSuffix, true);
 }

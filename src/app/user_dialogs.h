@@ -20,12 +20,12 @@ public:
     // The chosen file, or an empty text when the dialog was cancelled.
     virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
                              const QString& filter) = 0;
-    virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
-                             const QString& filter, const QString& defaultSuffix) = 0;
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                             const QString& defaultSuffix) = 0;
     // A save dialog for a file that is added to: a new name or an existing file,
     // without the question whether to replace it.
-    virtual QString appendFile(QWidget* parent, const QString& title, const QString& directory,
-                               const QString& filter, const QString& defaultSuffix) = 0;
+    virtual QString appendFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                               const QString& defaultSuffix) = 0;
     // A message box with an OK button.
     virtual void message(QWidget* parent, const QString& text) = 0;
     // The generic error dialog of an error no command handles.
@@ -39,8 +39,7 @@ public:
 // The real dialogs of the desktop.
 class DesktopDialogs : public UserDialogs {
 public:
-    QString openFile(QWidget* parent, const QString& title, const QString& directory,
-                     const QString& filter) override;
+    QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                      const QString& defaultSuffix) override;
     QString appendFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,

@@ -11,7 +11,8 @@ Args::Args(const std::vector<std::string>& args, const std::set<std::string>& va
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-' && !(a.size() > 1 && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.'))) {
+        if (a.size() > 1 && a[0] == '-' &&
+            !(a.size() > 1 && (std::isdigit(static_cast<unsigned char>(a[1])) || a[1] == '.'))) {
             if (valueOptions.count(a)) {
                 if (i + 1 >= args.size()) throw UsageError("option " + a + " needs a value");
                 values_[a] = args[++i];

@@ -50,12 +50,14 @@ const char* const kHelp =
 
 // A file is replaced only by a complete new one (writeTextFile); standard output is
 // checked once the command ends.
-void writeOutput(const std::string& target, const std::string& text, std::ostream& out) {
+void writeOutput(const std::string& target, const std::string& text, std::ostream& out)
+{
     if (target != "-") return writeTextFile(target, text);
     out << text;
 }
 
-int runMerge(const Args& args, std::ostream& out) {
+int runMerge(const Args& args, std::ostream& out)
+{
     if (args.positional().empty()) throw UsageError("--merge needs the CSV files to join");
     std::vector<SeriesCsvPart> parts;
     for (const std::string& path : args.positional()) parts.push_back({path, readTextFile(path)});
@@ -64,7 +66,8 @@ int runMerge(const Args& args, std::ostream& out) {
 }
 
 // The files of this task, each with its position in the whole list.
-std::vector<SeriesFile> selectFiles(const Args& args) {
+std::vector<SeriesFile> selectFiles(const Args& args)
+{
     std::vector<std::string> names = args.positional();
     if (names.empty()) throw UsageError("batch needs at least one data file");
     if (args.has("--sort")) sortNaturally(names);
@@ -79,7 +82,8 @@ std::vector<SeriesFile> selectFiles(const Args& args) {
     return files;
 }
 
-SeriesSettings settingsFromArgs(const Args& args) {
+SeriesSettings settingsFromArgs(const Args& args)
+{
     SeriesSettings settings;
     settings.setup = fitSetupFromArgs(args);
     settings.seed = seedFromArgs(args);
@@ -97,16 +101,18 @@ SeriesSettings settingsFromArgs(const Args& args) {
 class ProgressBar {
 public:
     ProgressBar(std::ostream& err, std::size_t total, bool shown) : err_(err), total_(total), shown_(shown) {}
-    void fileDone() {
+    void fileDone()
+    {
         ++done_;
         if (!shown_) return;
         const std::size_t width = 40, filled = total_ ? width * done_ / total_ : width;
         if (filled == lastFilled_ && done_ != total_ && done_ % 16 != 0) return;
         lastFilled_ = filled;
-        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done_ << '/'
-             << total_ << std::flush;
+        err_ << "\r[" << std::string(filled, '#') << std::string(width - filled, ' ') << "] " << done_ << '/' << total_
+             << std::flush;
     }
-    void finish() {
+    void finish()
+    {
         if (shown_ && done_ > 0) err_ << '\n';
     }
 
@@ -116,7 +122,8 @@ private:
     bool shown_;
 };
 
-int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int runBatch(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
+{
     std::set<std::string> options = fitSetupOptions();
     options.insert({"--jobs", "--shard", "--csv", "--json", "-o"});
     Args args(argv, options, {"--chain", "--sort", "--merge", kImportFlag});

@@ -81,7 +81,8 @@ std::string drtJson(const DrtResult& r, const MeasuredSpectrum& spectrum)
     std::ostringstream out;
     out << "{\"mode\": \"" << modeName(r.mode) << "\", \"lambda\": " << jsonNumber(r.lambda)
         << ", \"lambda_automatic\": " << (r.lambdaAutomatic ? "true" : "false")
-        << ", \"ohmic_resistance\": " << jsonNumber(r.ohmicResistance) << ", \"inductance\": " << jsonNumber(r.inductance)
+        << ", \"ohmic_resistance\": " << jsonNumber(r.ohmicResistance)
+        << ", \"inductance\": " << jsonNumber(r.inductance)
         << ", \"pseudo_chi_square\": " << jsonNumber(r.pseudoChiSquare) << ", \"peaks\": [";
     for (size_t k = 0; k < r.peaks.size(); ++k) {
         const DrtPeak& p = r.peaks[k];
@@ -91,9 +92,10 @@ std::string drtJson(const DrtResult& r, const MeasuredSpectrum& spectrum)
     std::vector<double> frequency;
     for (double w : spectrum.omega) frequency.push_back(hertzFrequency(w));
     out << "], \"spectrum\": {\"frequency\": " << jsonArray(frequency) << ", \"fitted_re\": " << jsonArray(r.fitted.re)
-        << ", \"fitted_neg_im\": " << jsonArray(r.fitted.negIm) << ", \"residual_re_percent\": " << jsonArray(r.residualRe)
-        << ", \"residual_im_percent\": " << jsonArray(r.residualIm) << "}, \"distribution\": {\"tau\": "
-        << jsonArray(r.tau) << ", \"gamma\": " << jsonArray(r.gamma) << "}}\n";
+        << ", \"fitted_neg_im\": " << jsonArray(r.fitted.negIm)
+        << ", \"residual_re_percent\": " << jsonArray(r.residualRe)
+        << ", \"residual_im_percent\": " << jsonArray(r.residualIm)
+        << "}, \"distribution\": {\"tau\": " << jsonArray(r.tau) << ", \"gamma\": " << jsonArray(r.gamma) << "}}\n";
     return out.str();
 }
 

@@ -26,22 +26,23 @@
 namespace quorv::cli {
 namespace {
 
-const std::string kHelp = std::string(
-    "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
-    "                 [--weighting unweighted|amplitude|parametric]\n"
-    "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
-    "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-    "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
-    "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
-    "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
-    "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
-    "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
-    "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
-    "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
-    "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
-    "iteration settings; the options given override them. A project saved in\n"
-    "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
-    "the updated project is written: the new table, fitted spectrum and statistics.\n\n") +
+const std::string kHelp =
+    std::string(
+        "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
+        "                 [--weighting unweighted|amplitude|parametric]\n"
+        "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
+        "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
+        "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
+        "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
+        "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
+        "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
+        "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
+        "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
+        "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
+        "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
+        "iteration settings; the options given override them. A project saved in\n"
+        "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
+        "the updated project is written: the new table, fitted spectrum and statistics.\n\n") +
     kProjectRecognitionHelp +
     "\n"
     "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"
@@ -82,14 +83,16 @@ const std::string kHelp = std::string(
     "  quorv fit project.qvp --seed 7 -o project.qvp\n";
 
 // A data file read once (file), or with --import through the importers.
-void prepareDataFit(Workspace& ws, const Args& args, const std::optional<InputFile>& file, std::ostream& err) {
+void prepareDataFit(Workspace& ws, const Args& args, const std::optional<InputFile>& file, std::ostream& err)
+{
     applyFitSetupOrUsage(ws, fitSetupFromArgs(args));
     ws.measured = file ? spectrumOrThrow(*file) : readSpectrumArgument(args, args.positional().front(), err);
 }
 
 // The fragment of the project's last fit becomes the working spectrum again, as the
 // window restores it on "Open Project".
-void restoreFragment(Workspace& ws, const ProjectData& project) {
+void restoreFragment(Workspace& ws, const ProjectData& project)
+{
     if (!project.fragment) return;
     FragmentSelection selection;
     selection.start(ws);
@@ -101,7 +104,8 @@ void restoreFragment(Workspace& ws, const ProjectData& project) {
 
 // A project saved in Simulation mode, switched to Fitting as the window switches: its
 // "Values" become the initial values, the limits are the catalogue's.
-void switchToFitting(Workspace& ws) {
+void switchToFitting(Workspace& ws)
+{
     std::vector<std::string> values;
     for (int r = 1; r <= static_cast<int>(ws.table.parameterCount()); ++r)
         values.push_back(ws.table.cell(r, ParameterTable::kValueColumn));
@@ -112,7 +116,8 @@ void switchToFitting(Workspace& ws) {
     ws.table.restoreSavedInitialValues();
 }
 
-void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& project, std::ostream& err) {
+void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& project, std::ostream& err)
+{
     applyProject(ws, project);
     restoreFragment(ws, project);
     if (ws.mode != WorkMode::Fitting) switchToFitting(ws);
@@ -124,17 +129,20 @@ void prepareProjectFit(Workspace& ws, const Args& args, const ProjectData& proje
 
 // The position of table row i (0-based) among the free, determined parameters of the
 // uncertainty estimate, or none (a fixed row, or one the data do not determine).
-std::optional<size_t> determinedIndex(const FitUncertainty& u, size_t row) {
+std::optional<size_t> determinedIndex(const FitUncertainty& u, size_t row)
+{
     for (size_t k = 0; k < u.rows.size(); ++k)
         if (u.rows[k] == row) return u.determined[k] ? std::optional<size_t>(k) : std::nullopt;
     return std::nullopt;
 }
 
-void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record) {
+void printTable(std::ostream& out, const Workspace& ws, const FitRecord& record)
+{
     const ParameterTable& table = ws.table;
     const FitUncertainty& u = record.uncertainty;
     out << std::left << std::setw(12) << "Parameter" << std::setw(16) << "Result/In.Val." << std::setw(10) << "Error %"
-        << std::setw(14) << "Std. error" << "95 % interval\n";
+        << std::setw(14) << "Std. error"
+        << "95 % interval\n";
     for (int r = 1; r <= static_cast<int>(table.parameterCount()); ++r) {
         out << std::setw(12) << table.parameterName(r) << std::setw(16) << table.cell(r, ParameterTable::kResultColumn);
         const std::optional<size_t> k = determinedIndex(u, static_cast<size_t>(r - 1));
@@ -158,14 +166,16 @@ std::string numberOrNull(const std::optional<double>& v) { return v ? jsonNumber
 
 // Standard errors, 95 % intervals, covariance and correlation per table row (null for
 // fixed rows and for parameters the data do not determine), chi2, reduced chi2, AIC, BIC.
-std::string uncertaintyMembers(const FitRecord& record) {
+std::string uncertaintyMembers(const FitRecord& record)
+{
     const FitUncertainty& u = record.uncertainty;
     const size_t rows = record.result.size();
     std::vector<std::optional<size_t>> index(rows);
     for (size_t i = 0; i < rows; ++i) index[i] = determinedIndex(u, i);
     auto list = [&](auto item) {
         std::string text = "[";
-        for (size_t i = 0; i < rows; ++i) text += (i ? ", " : "") + (index[i] ? item(*index[i], i) : std::string("null"));
+        for (size_t i = 0; i < rows; ++i)
+            text += (i ? ", " : "") + (index[i] ? item(*index[i], i) : std::string("null"));
         return text + "]";
     };
     auto matrix = [&](const std::vector<double>& m) {
@@ -175,9 +185,9 @@ std::string uncertaintyMembers(const FitRecord& record) {
     };
     std::string text = "\"std_error\": " + list([&](size_t k, size_t) { return jsonNumber(u.standardError[k]); });
     text += ", \"ci95\": " + list([&](size_t k, size_t i) {
-        return "[" + jsonNumber(record.result[i] - u.interval95[k]) + ", " + jsonNumber(record.result[i] + u.interval95[k]) +
-               "]";
-    });
+                return "[" + jsonNumber(record.result[i] - u.interval95[k]) + ", " +
+                       jsonNumber(record.result[i] + u.interval95[k]) + "]";
+            });
     text += ", \"covariance\": " + matrix(u.covariance) + ", \"correlation\": " + matrix(u.correlation);
     text += ", \"chi2\": " + jsonNumber(u.chi2) + ", \"reduced_chi2\": " + numberOrNull(u.reducedChi2) +
             ", \"aic\": " + numberOrNull(u.aic) + ", \"bic\": " + numberOrNull(u.bic);
@@ -185,7 +195,8 @@ std::string uncertaintyMembers(const FitRecord& record) {
     return text;
 }
 
-void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) {
+void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record)
+{
     out << "{\"algorithm\": " << jsonString(record.algorithm)
         << ", \"weighting\": " << jsonString(weightingName(static_cast<int>(record.weighting)))
         << ", \"parameters\": [";
@@ -196,15 +207,17 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record) 
             << ", \"error\": " << jsonString(ws.table.cell(row, ParameterTable::kErrorColumn)) << '}';
     }
     const FitStatistics& s = record.statistics;
-    out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex) << ", \"imaginary\": " << jsonNumber(s.imaginary)
-        << ", \"real\": " << jsonNumber(s.real) << ", \"parametric\": " << jsonNumber(s.parametric)
-        << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, " << iterationMembers(record.minimiser.iterationReport)
+    out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex)
+        << ", \"imaginary\": " << jsonNumber(s.imaginary) << ", \"real\": " << jsonNumber(s.real)
+        << ", \"parametric\": " << jsonNumber(s.parametric) << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, "
+        << iterationMembers(record.minimiser.iterationReport)
         << ", \"warning\": " << (record.warning ? "true" : "false") << ", " << uncertaintyMembers(record) << "}\n";
 }
 
 // "Save Project" after the fit: the project's own texts with the new table, fitted
 // spectrum and statistics box.
-std::string updatedProjectText(const Workspace& ws, const ProjectData& project, const FitRecord& record) {
+std::string updatedProjectText(const Workspace& ws, const ProjectData& project, const FitRecord& record)
+{
     ProjectData updated = projectFromWorkspace(ws);
     for (size_t i = 0; i < updated.statisticsLines.size(); ++i)
         updated.statisticsLines[i] = i < record.statisticsLines.size() ? record.statisticsLines[i] : std::string();
@@ -213,7 +226,8 @@ std::string updatedProjectText(const Workspace& ws, const ProjectData& project, 
     return writeProjectText(updated);
 }
 
-int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err)
+{
     std::set<std::string> optionNames = fitSetupOptions();
     optionNames.insert("-o");
     Args args(argv, optionNames, {"--json", kImportFlag});
@@ -239,14 +253,18 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     const FitOutcome outcome = FitDriver(ws, control, record, options).fitModel();
     if (outcome.end != FitEnd::Completed) return kExitFailure;
 
-    if (args.has("--json")) printJson(out, ws, record);
-    else printTable(out, ws, record);
+    if (args.has("--json"))
+        printJson(out, ws, record);
+    else
+        printTable(out, ws, record);
     if (auto target = args.value("-o"))
-        writeTextFile(*target, project ? updatedProjectText(ws, *project, record) : fittedSpectrumText(ws.fitted, ws.measured));
+        writeTextFile(*target,
+                      project ? updatedProjectText(ws, *project, record) : fittedSpectrumText(ws.fitted, ws.measured));
     return kExitOk;
 }
 
-const bool registered = registerCommand({"fit", "fit an equivalent circuit to a measured spectrum or a project", kHelp, runFit});
+const bool registered =
+    registerCommand({"fit", "fit an equivalent circuit to a measured spectrum or a project", kHelp, runFit});
 
 }  // namespace
 }  // namespace quorv::cli

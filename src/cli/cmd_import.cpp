@@ -47,8 +47,8 @@ int runImport(const std::vector<std::string>& argv, std::ostream& out, std::ostr
     return kExitOk;
 }
 
-const bool registered = registerCommand(
-    {"import", "import an instrument's spectrum file (Gamry, EC-Lab, ZPlot, CSV)", kHelp, runImport});
+const bool registered =
+    registerCommand({"import", "import an instrument's spectrum file (Gamry, EC-Lab, ZPlot, CSV)", kHelp, runImport});
 
 }  // namespace
 }  // namespace quorv::cli

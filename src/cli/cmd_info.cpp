@@ -26,30 +26,30 @@ namespace quorv::cli {
 namespace {
 
 const std::string kHelp = std::string(
-    "Usage: quorv info FILE [--dfr | --import] [--json]\n\n"
-    "Reads a spectrum data file as \"Open Data File\" does and prints the layout its\n"
-    "first line selects, the number of points and the frequency range. The layouts:\n"
-    "  spectrum file    the point count, then \"Z' -Z'' f\" per line (what Quorvane writes)\n"
-    "  VERSION8.0       Autolab 4.9, nine lines per point\n"
-    "  headed columns   a first line starting with \"f\", then \"f Z' Z''\" per line\n"
-    "  ZPLOT2 ASCII     a comment block with \"Data Points:\" and \"End Comments\"\n"
-    "  EXPLAIN          the ZCURVE table of a Gamry file\n"
-    "An unreadable file prints \"Invalid data file\" with the failing line and exits 1;\n"
-    "a file that ends before the points it announces loads the points it holds and\n"
-    "says so on standard error.\n\n"
-    "For a project file it prints, as \"Open Project\" would restore them, the point\n"
-    "counts, the circuit code, the settings (mode, algorithm, weighting, iteration\n"
-    "limits, simulation range, user-defined element), the parameter table and the\n"
-    "statistics box of the last fit.\n\n") +
-    kProjectRecognitionHelp +
-    "\n"
-    "  --dfr      read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
-    "  --import   read FILE through the instrument importers and print the format\n"
-    "             found instead of the layout; the notes go to standard error\n"
-    "  --json     print one JSON object instead of the lines\n\n"
-    "Examples:\n"
-    "  quorv info examples/voigt_rc.txt\n"
-    "  quorv info project.qvp --json\n";
+                              "Usage: quorv info FILE [--dfr | --import] [--json]\n\n"
+                              "Reads a spectrum data file as \"Open Data File\" does and prints the layout its\n"
+                              "first line selects, the number of points and the frequency range. The layouts:\n"
+                              "  spectrum file    the point count, then \"Z' -Z'' f\" per line (what Quorvane writes)\n"
+                              "  VERSION8.0       Autolab 4.9, nine lines per point\n"
+                              "  headed columns   a first line starting with \"f\", then \"f Z' Z''\" per line\n"
+                              "  ZPLOT2 ASCII     a comment block with \"Data Points:\" and \"End Comments\"\n"
+                              "  EXPLAIN          the ZCURVE table of a Gamry file\n"
+                              "An unreadable file prints \"Invalid data file\" with the failing line and exits 1;\n"
+                              "a file that ends before the points it announces loads the points it holds and\n"
+                              "says so on standard error.\n\n"
+                              "For a project file it prints, as \"Open Project\" would restore them, the point\n"
+                              "counts, the circuit code, the settings (mode, algorithm, weighting, iteration\n"
+                              "limits, simulation range, user-defined element), the parameter table and the\n"
+                              "statistics box of the last fit.\n\n") +
+                          kProjectRecognitionHelp +
+                          "\n"
+                          "  --dfr      read FILE as \"Import...\" reads an Autolab 4.9 .dfr file\n"
+                          "  --import   read FILE through the instrument importers and print the format\n"
+                          "             found instead of the layout; the notes go to standard error\n"
+                          "  --json     print one JSON object instead of the lines\n\n"
+                          "Examples:\n"
+                          "  quorv info examples/voigt_rc.txt\n"
+                          "  quorv info project.qvp --json\n";
 
 struct FrequencyRange {
     double low = 0.0;
@@ -121,17 +121,22 @@ const char* modeName(int mode) { return mode == 1 ? "Fitting" : mode == 2 ? "Sim
 std::vector<std::pair<const char*, const std::string*>> settingsOf(const ProjectData& d)
 {
     const WorkspaceSettings& s = d.settings;
-    return {{"max. iterations", &s.maxIterations},       {"max. iterations (Powell)", &s.maxIterationsPowell},
-            {"plus points", &d.plusPoints},              {"max. div.", &d.maxDivergence},
-            {"simulation min. (Hz)", &s.simulationFrom}, {"simulation max. (Hz)", &s.simulationTo},
-            {"simulation points", &s.simulationPoints},  {"U-element parameters", &s.uCount},
-            {"U-element ReZ", &s.reFormula},             {"U-element -ImZ", &s.negImFormula}};
+    return {{"max. iterations", &s.maxIterations},
+            {"max. iterations (Powell)", &s.maxIterationsPowell},
+            {"plus points", &d.plusPoints},
+            {"max. div.", &d.maxDivergence},
+            {"simulation min. (Hz)", &s.simulationFrom},
+            {"simulation max. (Hz)", &s.simulationTo},
+            {"simulation points", &s.simulationPoints},
+            {"U-element parameters", &s.uCount},
+            {"U-element ReZ", &s.reFormula},
+            {"U-element -ImZ", &s.negImFormula}};
 }
 
 // The JSON keys of the same settings, in the same order.
-const char* const kSettingKeys[] = {"max_iterations",  "max_iterations_powell", "plus_points", "max_div",
-                                    "simulation_from", "simulation_to",         "simulation_points",
-                                    "u_count",         "rez",                   "imz"};
+const char* const kSettingKeys[] = {
+    "max_iterations", "max_iterations_powell", "plus_points", "max_div", "simulation_from",
+    "simulation_to",  "simulation_points",     "u_count",     "rez",     "imz"};
 
 // The table as "Open Project" rebuilds it: the names come from the replayed circuit.
 Workspace restoredWorkspace(const ProjectData& data)
@@ -181,10 +186,11 @@ bool hasStatistics(const ProjectData& d) { return !d.statisticsLines[0].empty();
 void printProject(std::ostream& out, const ProjectData& d, const ParameterTable& table)
 {
     out << "layout: project\n"
-        << "points: " << d.measured.size() << " measured, " << d.fitted.size() << " fitted, "
-        << d.simulated.size() << " simulated\n";
+        << "points: " << d.measured.size() << " measured, " << d.fitted.size() << " fitted, " << d.simulated.size()
+        << " simulated\n";
     printFrequencyRange(out, d.measured);
-    if (d.fragment) out << "fragment of the last fit: points " << d.fragment->start << " to " << d.fragment->end << '\n';
+    if (d.fragment)
+        out << "fragment of the last fit: points " << d.fragment->start << " to " << d.fragment->end << '\n';
     out << "circuit: " << (d.circuitCode.empty() ? std::string("none") : printableText(d.circuitCode)) << '\n'
         << "mode: " << modeName(d.mode) << '\n'
         << "algorithm: " << printableText(d.settings.algorithm) << '\n'
@@ -253,12 +259,13 @@ void printProjectJson(std::ostream& out, const ProjectData& d, const ParameterTa
     out << "{\"layout\": \"project\", \"points\": {\"measured\": " << d.measured.size()
         << ", \"fitted\": " << d.fitted.size() << ", \"simulated\": " << d.simulated.size()
         << "}, \"frequency_range\": " << rangeJson(d.measured) << ", \"fragment\": ";
-    if (d.fragment) out << "{\"start\": " << d.fragment->start << ", \"end\": " << d.fragment->end << "}";
-    else out << "null";
+    if (d.fragment)
+        out << "{\"start\": " << d.fragment->start << ", \"end\": " << d.fragment->end << "}";
+    else
+        out << "null";
     out << ", \"circuit\": " << (d.circuitCode.empty() ? std::string("null") : jsonString(d.circuitCode))
         << ", \"mode\": " << (d.mode == 0 ? std::string("null") : jsonString(modeName(d.mode)))
-        << ", \"algorithm\": " << jsonString(d.settings.algorithm)
-        << ", \"weighting\": "
+        << ", \"algorithm\": " << jsonString(d.settings.algorithm) << ", \"weighting\": "
         << (d.settings.weighting == 0 ? std::string("null") : jsonString(weightingName(d.settings.weighting)))
         << ", \"settings\": {";
     const auto settings = settingsOf(d);
@@ -282,8 +289,10 @@ int runInfo(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
     if (!file.project) return printDataFile(out, err, file, args.has("--dfr"), args.has("--json"));
     const ProjectData project = projectOrThrow(file);
     const Workspace ws = restoredWorkspace(project);
-    if (args.has("--json")) printProjectJson(out, project, ws.table);
-    else printProject(out, project, ws.table);
+    if (args.has("--json"))
+        printProjectJson(out, project, ws.table);
+    else
+        printProject(out, project, ws.table);
     return kExitOk;
 }
 

@@ -16,7 +16,8 @@ const char* const kHelp =
     "the online collection (\"-\" for the circuits that have none).\n\n"
     "  --json   print one JSON array of objects instead of the table\n\n"
     "Example:\n"
-    "  quorv fit examples/randles_cpe_warburg.txt --circuit \"$(quorv library | awk '$1==\"2-4\" && $2==24 {print $3}')\"\n";
+    "  quorv fit examples/randles_cpe_warburg.txt --circuit \"$(quorv library | awk '$1==\"2-4\" && $2==24 {print "
+    "$3}')\"\n";
 
 // Library texts are plain ASCII without quotes or backslashes, so they need no escaping.
 void printJson(std::ostream& out)
@@ -26,8 +27,8 @@ void printJson(std::ostream& out)
     for (const LibraryEntry& e : libraryEntries()) {
         const std::string page = libraryPageName(e);
         out << (first ? "" : ",\n") << "  {\"tab\": \"" << e.tab << "\", \"position\": " << e.position
-            << ", \"elements\": " << e.elements << ", \"code\": \"" << e.code << "\", \"page\": "
-            << (page.empty() ? "null" : "\"" + page + "\"") << '}';
+            << ", \"elements\": " << e.elements << ", \"code\": \"" << e.code
+            << "\", \"page\": " << (page.empty() ? "null" : "\"" + page + "\"") << '}';
         first = false;
     }
     out << "\n]\n";

@@ -85,12 +85,15 @@ int runSimulate(const std::vector<std::string>& argv, std::ostream& out, std::os
         return kExitFailure;
     }
     const std::string text = *simulatedSpectrumText(outcome.spectrum);
-    if (auto file = args.value("-o")) writeTextFile(*file, text);
-    else out << text;
+    if (auto file = args.value("-o"))
+        writeTextFile(*file, text);
+    else
+        out << text;
     return kExitOk;
 }
 
-const bool registered = registerCommand({"simulate", "simulate the spectrum of an equivalent circuit", kHelp, runSimulate});
+const bool registered =
+    registerCommand({"simulate", "simulate the spectrum of an equivalent circuit", kHelp, runSimulate});
 
 }  // namespace
 }  // namespace quorv::cli

@@ -5,7 +5,8 @@
 
 namespace quorv::cli {
 
-const std::set<std::string>& fitSetupOptions() {
+const std::set<std::string>& fitSetupOptions()
+{
     static const std::set<std::string> kOptions = {"--circuit", "--algorithm", "--weighting", "--init",
                                                    "--upper",   "--lower",     "--fix",       "--u-count",
                                                    "--rez",     "--imz",       "--seed",      "--max-iterations"};
@@ -14,13 +15,15 @@ const std::set<std::string>& fitSetupOptions() {
 
 namespace {
 
-int weightingOrUsage(const std::string& name) {
+int weightingOrUsage(const std::string& name)
+{
     auto mode = weightingFromName(name);
     if (!mode) throw UsageError("--weighting must be one of " + weightingNames() + ", not " + name);
     return *mode;
 }
 
-void readTableColumns(const Args& args, FitSetup& setup) {
+void readTableColumns(const Args& args, FitSetup& setup)
+{
     setup.initial = splitList(args.valueOr("--init", ""));
     setup.upper = splitList(args.valueOr("--upper", ""));
     setup.lower = splitList(args.valueOr("--lower", ""));
@@ -29,7 +32,8 @@ void readTableColumns(const Args& args, FitSetup& setup) {
 
 }  // namespace
 
-FitSetup fitSetupFromArgs(const Args& args) {
+FitSetup fitSetupFromArgs(const Args& args)
+{
     FitSetup setup;
     auto code = args.value("--circuit");
     if (!code) throw UsageError("--circuit is required");
@@ -44,7 +48,8 @@ FitSetup fitSetupFromArgs(const Args& args) {
     return setup;
 }
 
-void applyProjectOverrides(Workspace& ws, const Args& args) {
+void applyProjectOverrides(Workspace& ws, const Args& args)
+{
     for (const char* option : {"--circuit", "--u-count"})
         if (args.has(option))
             throw UsageError(std::string(option) + " cannot be given with a project: its own circuit is fitted");
@@ -69,7 +74,8 @@ void applyProjectOverrides(Workspace& ws, const Args& args) {
     }
 }
 
-std::optional<std::uint64_t> seedFromArgs(const Args& args) {
+std::optional<std::uint64_t> seedFromArgs(const Args& args)
+{
     auto seed = args.value("--seed");
     if (!seed) return std::nullopt;
     auto n = parseInteger(*seed);
@@ -77,7 +83,8 @@ std::optional<std::uint64_t> seedFromArgs(const Args& args) {
     return static_cast<std::uint64_t>(*n);
 }
 
-void applyFitSetupOrUsage(Workspace& ws, const FitSetup& setup) {
+void applyFitSetupOrUsage(Workspace& ws, const FitSetup& setup)
+{
     try {
         applyFitSetup(ws, setup);
     } catch (const FitSetupError& e) {

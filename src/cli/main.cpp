@@ -29,7 +29,8 @@ void printOverview(std::ostream& out)
 {
     out << "quorv - command-line tool of Quorvane, impedance spectrum analysis\n\n"
            "Usage: quorv COMMAND [OPTIONS]\n\nCommands:\n";
-    for (const Command& c : commands()) out << "  " << c.name << std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') << c.summary << '\n';
+    for (const Command& c : commands())
+        out << "  " << c.name << std::string(c.name.size() < 12 ? 12 - c.name.size() : 1, ' ') << c.summary << '\n';
     out << "\nRun \"quorv COMMAND --help\" for the options of one command.\n";
 }
 
@@ -55,8 +56,7 @@ int runCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
         try {
             return c.run(rest, out, err);
         } catch (const UsageError& e) {
-            err << "quorv " << c.name << ": " << e.what() << "\nRun \"quorv " << c.name
-                << " --help\" for usage.\n";
+            err << "quorv " << c.name << ": " << e.what() << "\nRun \"quorv " << c.name << " --help\" for usage.\n";
             return kExitUsage;
         } catch (const std::exception& e) {
             err << e.what() << '\n';

@@ -74,9 +74,10 @@ private slots:
 
     void analysisCommandsFollowTheMeasuredSeries()
     {
-        const char* needData[] = {"linearKkCheckAction", "logKkCheckAction", "lomAnalysisAction", "otherPlotsMenu",
-                                  "multiplyByConstantAction", "normaliseByZmaxAction", "subtractElementAction",
-                                  "fragmentaryAnalysisAction", "deletePointTool", "pointCoordinatesTool"};
+        const char* needData[] = {"linearKkCheckAction",   "logKkCheckAction",          "lomAnalysisAction",
+                                  "otherPlotsMenu",        "multiplyByConstantAction",  "normaliseByZmaxAction",
+                                  "subtractElementAction", "fragmentaryAnalysisAction", "deletePointTool",
+                                  "pointCoordinatesTool"};
         for (const char* name : needData) QVERIFY2(!enabled(name), name);
         loadExample("voigt_rc.txt");
         for (const char* name : needData) QVERIFY2(enabled(name), name);
@@ -112,7 +113,8 @@ private slots:
         child<QComboBox>("methodBox")->setCurrentIndex(1);
         QVERIFY(!child<QComboBox>("ratioBox")->isEnabled());
         child<QPushButton>("checkButton")->click();
-        QVERIFY2(w->findChild<QLabel*>("headingLabel")->text().contains("M = "), qPrintable(w->findChild<QLabel*>("headingLabel")->text()));
+        QVERIFY2(w->findChild<QLabel*>("headingLabel")->text().contains("M = "),
+                 qPrintable(w->findChild<QLabel*>("headingLabel")->text()));
         QVERIFY(w->findChild<QLabel*>("headingLabel")->text().contains("mu = "));
         QCOMPARE(barCount(w->chart(), 0), static_cast<int>(n));
         QVERIFY(saveThroughMenu(w->chart(), "Complex.txt").rfind("Freq dIm dRe\r\n", 0) == 0);
@@ -181,7 +183,8 @@ private slots:
         const size_t n = window->workspace().measured.size();
         QCOMPARE(barCount(w->chart(), 0), static_cast<int>(n));
         QCOMPARE(barCount(w->modulusChart(), 0), static_cast<int>(n));
-        const FitResiduals expected = computeFitResiduals(window->workspace(), window->fragment(), Representation::Nyquist);
+        const FitResiduals expected =
+            computeFitResiduals(window->workspace(), window->fragment(), Representation::Nyquist);
         QCOMPARE(saveThroughMenu(w->chart(), "Residuals.txt"), fitResidualsSaveData(expected));
         QCOMPARE(saveThroughMenu(w->modulusChart(), "ResidualsModulus.txt"), modulusResidualsSaveData(expected));
 

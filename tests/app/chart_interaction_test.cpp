@@ -125,7 +125,8 @@ private slots:
         showLoaded("voigt_rc.txt");
         QStringList captions;
         for (QAction* a : child<QMenu>("chartDoubleClickMenu")->actions()) captions << a->text();
-        QCOMPARE(captions, (QStringList{"Graph Settings", "Clear Experimental Curve", "Clear Simulated Curve", "Clear Fitted Curve"}));
+        QCOMPARE(captions, (QStringList{"Graph Settings", "Clear Experimental Curve", "Clear Simulated Curve",
+                                        "Clear Fitted Curve"}));
         dialogs->confirmations.push_back(false);
         child<QAction>("clearMeasuredCurveAction")->trigger();
         QVERIFY(window->chart()->hasPoints(ImpedanceChart::Series::Measured));
@@ -187,8 +188,10 @@ private slots:
         auto* style = child<QComboBox>("measuredStyleBox");
         QCOMPARE(PlotSettingsPanel::pointStyleNames().size(), 9);
         const std::pair<const char*, QCPScatterStyle::ScatterShape> rows[] = {
-            {"Down Triangle", QCPScatterStyle::ssTriangleInverted}, {"Diagonal Cross", QCPScatterStyle::ssCross},
-            {"Cross", QCPScatterStyle::ssPlus}, {"Small Dot", QCPScatterStyle::ssDot}};
+            {"Down Triangle", QCPScatterStyle::ssTriangleInverted},
+            {"Diagonal Cross", QCPScatterStyle::ssCross},
+            {"Cross", QCPScatterStyle::ssPlus},
+            {"Small Dot", QCPScatterStyle::ssDot}};
         for (auto [name, shape] : rows) {
             style->setCurrentText(name);
             QCOMPARE(measured->scatterStyle().shape(), shape);

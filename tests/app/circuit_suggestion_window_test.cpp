@@ -117,9 +117,8 @@ private slots:
             result.ranking = rankCandidates(result.best);
             return result;
         });
-        QTimer::singleShot(50, &suggestion, [&suggestion] {
-            suggestion.findChild<QPushButton*>("suggestionStopButton")->click();
-        });
+        QTimer::singleShot(50, &suggestion,
+                           [&suggestion] { suggestion.findChild<QPushButton*>("suggestionStopButton")->click(); });
         Workspace ws;
         const SuggestionResult& result = suggestion.run(ws, {});
         QVERIFY(result.stopped);

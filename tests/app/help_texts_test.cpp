@@ -38,15 +38,24 @@ private slots:
     {
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("unit");
-        QTest::newRow("resistance") << "R1" << "Ohm";
-        QTest::newRow("capacitance") << "C1" << "F";
-        QTest::newRow("inductance") << "L1" << "H";
-        QTest::newRow("Warburg") << "Aw1" << "Ohm*s^-1/2";
-        QTest::newRow("CPE coefficient") << "P1" << "Ohm^-1*s^n";
-        QTest::newRow("CPE exponent") << "n1" << "exponent";
-        QTest::newRow("Warburg short") << "Wsr1" << "Ohm*s^-1/2";
-        QTest::newRow("Warburg open") << "Woc1" << "s^1/2";
-        QTest::newRow("Gerischer") << "Kg1" << "s^-1";
+        QTest::newRow("resistance") << "R1"
+                                    << "Ohm";
+        QTest::newRow("capacitance") << "C1"
+                                     << "F";
+        QTest::newRow("inductance") << "L1"
+                                    << "H";
+        QTest::newRow("Warburg") << "Aw1"
+                                 << "Ohm*s^-1/2";
+        QTest::newRow("CPE coefficient") << "P1"
+                                         << "Ohm^-1*s^n";
+        QTest::newRow("CPE exponent") << "n1"
+                                      << "exponent";
+        QTest::newRow("Warburg short") << "Wsr1"
+                                       << "Ohm*s^-1/2";
+        QTest::newRow("Warburg open") << "Woc1"
+                                      << "s^1/2";
+        QTest::newRow("Gerischer") << "Kg1"
+                                   << "s^-1";
     }
 
     void parameterRowsCarryTheirUnits()
@@ -55,8 +64,8 @@ private slots:
         QFETCH(QString, unit);
         addElement(ElementKind::R);
         int at = 0;
-        for (ElementKind kind : {ElementKind::C, ElementKind::L, ElementKind::W, ElementKind::P, ElementKind::D, ElementKind::A,
-                                 ElementKind::G})
+        for (ElementKind kind : {ElementKind::C, ElementKind::L, ElementKind::W, ElementKind::P, ElementKind::D,
+                                 ElementKind::A, ElementKind::G})
             addElement(kind, at++);
         const QString tip = rowTooltip(label);
         QVERIFY2(tip.contains(unit), qPrintable(label + ": " + tip));

@@ -22,10 +22,7 @@ class ImportDialogTest : public QObject, private WindowFixture {
     Q_OBJECT
 
 private:
-    static QString fixture(const char* name)
-    {
-        return QString(QUORV_SOURCE_DIR) + "/tests/fixtures/import/" + name;
-    }
+    static QString fixture(const char* name) { return QString(QUORV_SOURCE_DIR) + "/tests/fixtures/import/" + name; }
     static ImportedSpectrum imported(const char* name) { return importSpectrumFile(fixture(name).toStdString()); }
 
     void importFile(const QString& path, bool ok)
@@ -88,7 +85,8 @@ private slots:
         QVERIFY(enabled("saveSpectrumAction"));
         QVERIFY(enabled("nyquistPlotAction"));
         QVERIFY(child<QRadioButton>("fittingModeButton")->isChecked());
-        QCOMPARE(QString::fromStdString(window->workspace().directory), QString(QUORV_SOURCE_DIR) + "/tests/fixtures/import");
+        QCOMPARE(QString::fromStdString(window->workspace().directory),
+                 QString(QUORV_SOURCE_DIR) + "/tests/fixtures/import");
     }
 
     void cancelAndFailuresKeepTheSpectrum()

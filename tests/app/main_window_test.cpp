@@ -49,8 +49,9 @@ private slots:
     {
         QCOMPARE(window->windowTitle(), QString("Quorvane"));
         QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
-        for (const char* name : {"fittingModeButton", "simulationModeButton", "fitAction", "simulateAction", "clearModelAction",
-                                 "editElementAction", "saveSpectrumAction", "fitTool", "restoreTool", "nyquistPlotAction"})
+        for (const char* name :
+             {"fittingModeButton", "simulationModeButton", "fitAction", "simulateAction", "clearModelAction",
+              "editElementAction", "saveSpectrumAction", "fitTool", "restoreTool", "nyquistPlotAction"})
             QVERIFY2(!enabled(name), name);
         QVERIFY(enabled("openDataFileAction"));
         QVERIFY(enabled("saveProjectAction"));
@@ -236,8 +237,9 @@ private slots:
         QCOMPARE(child<QComboBox>("algorithmBox")->currentText(), QString("LevMarq"));
 
         window->clearModel();
-        for (const char* name : {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool",
-                                 "simulateTool", "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"})
+        for (const char* name :
+             {"fitAction", "clearModelAction", "simulateAction", "editElementAction", "fitTool", "simulateTool",
+              "simulationModeButton", "reFormulaEdit", "negImFormulaEdit", "userParameterCountBox"})
             QVERIFY2(!enabled(name), name);
         QVERIFY(enabled("placeUserDefinedAction"));
 
@@ -458,9 +460,12 @@ private slots:
         QTest::addColumn<QString>("clear");
         QTest::addColumn<double>("largestShown");  // of Z' on the bottom axis, afterwards
         // The measured Z' of voigt_rc.txt lies between 10 and 111 Ohm.
-        QTest::newRow("simulated curve far beyond the data") << "1000" << "clearSimulatedCurveAction" << 150.0;
-        QTest::newRow("data far beyond the simulated curve") << "1" << "clearMeasuredCurveAction" << 5.0;
-        QTest::newRow("graph") << "1000" << "clearGraphAction" << 1.0;
+        QTest::newRow("simulated curve far beyond the data") << "1000"
+                                                             << "clearSimulatedCurveAction" << 150.0;
+        QTest::newRow("data far beyond the simulated curve") << "1"
+                                                             << "clearMeasuredCurveAction" << 5.0;
+        QTest::newRow("graph") << "1000"
+                               << "clearGraphAction" << 1.0;
     }
 
     void clearingACurveScalesTheAxesToTheCurvesLeft()

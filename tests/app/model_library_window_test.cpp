@@ -32,7 +32,8 @@ private:
     {
         ModelLibraryWindow* library = openLibrary();
         library->findChild<QTabWidget*>("libraryTabs")->setCurrentIndex(tab - 1);
-        QTest::mouseClick(child<QRadioButton>(qPrintable(QString("libraryEntry_%1_%2").arg(tab).arg(position))), Qt::LeftButton);
+        QTest::mouseClick(child<QRadioButton>(qPrintable(QString("libraryEntry_%1_%2").arg(tab).arg(position))),
+                          Qt::LeftButton);
         child<QPushButton>(qPrintable(QString("sendToBoardButton_%1").arg(tab)))->click();
     }
 
@@ -78,7 +79,8 @@ private slots:
     {
         QFETCH(int, tab);
         QFETCH(int, position);
-        const LibraryEntry& entry = libraryTab(libraryTabs()[static_cast<size_t>(tab - 1)])[static_cast<size_t>(position - 1)];
+        const LibraryEntry& entry =
+            libraryTab(libraryTabs()[static_cast<size_t>(tab - 1)])[static_cast<size_t>(position - 1)];
         send(tab, position);
         QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString(entry.code));
         QCOMPARE(static_cast<int>(window->workspace().circuit.elementTotal()), entry.elements);

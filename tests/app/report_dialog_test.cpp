@@ -32,8 +32,9 @@ private:
 
     void tickAll()
     {
-        for (const char* box : {"reportFileNameBox", "reportCircuitBox", "reportSpectrumBox", "reportParametersBox",
-                                "reportStatisticsBox", "reportAlgorithmBox", "reportIterationsBox", "reportFunctionBox"})
+        for (const char* box :
+             {"reportFileNameBox", "reportCircuitBox", "reportSpectrumBox", "reportParametersBox",
+              "reportStatisticsBox", "reportAlgorithmBox", "reportIterationsBox", "reportFunctionBox"})
             child<QCheckBox>(box)->setChecked(true);
     }
 
@@ -89,7 +90,8 @@ private slots:
         // 26 bare lines, 20 of the two pictures, 51 of three parameter rows, 13 of the
         // statistics and one line each (two for the function) for the last three boxes.
         QCOMPARE(lines.size(), 114);
-        QCOMPARE(lines[12], "<center><b><u>Quorv Report  " + QDir::toNativeSeparators(example("voigt_rc.txt")) + " </u></b></center>");
+        QCOMPARE(lines[12], "<center><b><u>Quorv Report  " + QDir::toNativeSeparators(example("voigt_rc.txt")) +
+                                " </u></b></center>");
         QVERIFY(lines.contains("&nbsp &nbsp ALGORITHM: LevMarq"));
         QVERIFY(lines.contains("&nbsp &nbsp Function selected: Amplitude"));
 
@@ -101,10 +103,11 @@ private slots:
             QCOMPARE(jpeg.read(3), QByteArray("\xFF\xD8\xFF"));
             const QImage image(file);
             QVERIFY(image.width() > 50 && image.height() > 30);
-            const QString picture = QString("<center><img src=\"abhtmlFiles\\%1.jpg\" width=\"%2 \" height=\"%3\" border=\"0\"></center>")
-                                        .arg(name)
-                                        .arg(image.width())
-                                        .arg(image.height());
+            const QString picture =
+                QString("<center><img src=\"abhtmlFiles\\%1.jpg\" width=\"%2 \" height=\"%3\" border=\"0\"></center>")
+                    .arg(name)
+                    .arg(image.width())
+                    .arg(image.height());
             QVERIFY2(lines.contains(picture), qPrintable(picture));
         }
     }

@@ -50,7 +50,8 @@ private slots:
         prepareVoigtCircuit();
         QVERIFY(enabled("fitSeriesAction"));
         SeriesDialog* dialog = openSeries();
-        const QStringList files = {example("voigt_rc.txt"), example("randles_cpe_warburg.txt"), example("coating_two_arcs.txt")};
+        const QStringList files = {example("voigt_rc.txt"), example("randles_cpe_warburg.txt"),
+                                   example("coating_two_arcs.txt")};
         dialog->chooseFiles = [files] { return files; };
         child<QPushButton>("addFilesButton")->click();
         QCOMPARE(child<QListWidget>("seriesFileList")->count(), 3);
@@ -68,7 +69,8 @@ private slots:
         QCOMPARE(voigt.points, size_t(41));
 
         // Every fitted row is a point of the trend, against its file index.
-        long fitted = std::count_if(dialog->rows().begin(), dialog->rows().end(), [](const SeriesRow& r) { return r.fitted; });
+        long fitted =
+            std::count_if(dialog->rows().begin(), dialog->rows().end(), [](const SeriesRow& r) { return r.fitted; });
         auto* plot = child<QCustomPlot>("trendPlot");
         QCOMPARE(plot->graph(0)->dataCount(), static_cast<int>(fitted));
         QCOMPARE(plot->graph(0)->data()->at(0)->key, 1.0);
@@ -94,7 +96,8 @@ private slots:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(window->workspace().measured.size(), size_t(41));
         for (int row = 1; row <= 3; ++row)
-            QCOMPARE(cell(row, 3).toDouble(), QString::number(voigt.values[static_cast<size_t>(row - 1)], 'g', 8).toDouble());
+            QCOMPARE(cell(row, 3).toDouble(),
+                     QString::number(voigt.values[static_cast<size_t>(row - 1)], 'g', 8).toDouble());
         child<QAction>("fitAction")->trigger();
         for (size_t p = 0; p < 3; ++p) QVERIFY(std::abs(window->fitRecord().result[p] / voigt.values[p] - 1) < 1e-4);
     }
@@ -105,7 +108,8 @@ private slots:
         SeriesDialog* dialog = openSeries();
         QTemporaryDir folder;
         const int count = 1000;
-        for (int i = 1; i <= count; ++i) QVERIFY(QFile::copy(example("voigt_rc.txt"), folder.path() + QString("/cell_%1.txt").arg(i * 5)));
+        for (int i = 1; i <= count; ++i)
+            QVERIFY(QFile::copy(example("voigt_rc.txt"), folder.path() + QString("/cell_%1.txt").arg(i * 5)));
         dialog->chooseFolder = [&folder] { return folder.path(); };
         child<QPushButton>("addFolderButton")->click();
         auto* list = child<QListWidget>("seriesFileList");
@@ -140,7 +144,8 @@ private slots:
         prepareVoigtCircuit();
         SeriesDialog* dialog = openSeries();
         QTemporaryDir folder;
-        for (int i = 1; i <= 12; ++i) QVERIFY(QFile::copy(example("voigt_rc.txt"), folder.path() + QString("/ageing_%1h.txt").arg(i * 10)));
+        for (int i = 1; i <= 12; ++i)
+            QVERIFY(QFile::copy(example("voigt_rc.txt"), folder.path() + QString("/ageing_%1h.txt").arg(i * 10)));
         dialog->chooseFolder = [&folder] { return folder.path(); };
         child<QPushButton>("addFolderButton")->click();
         child<QPushButton>("startSeriesButton")->click();

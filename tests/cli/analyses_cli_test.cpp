@@ -25,7 +25,8 @@ MeasuredSpectrum kkExactSpectrum()
     MeasuredSpectrum s;
     const int n = 31;
     for (int i = 0; i < n; ++i) s.omega.push_back(angularFrequency(1e5 * std::pow(10.0, -6.0 * i / (n - 1))));
-    const auto wk = linearKkCharacteristicOmegas(s.omega.front(), s.omega.back(), linearKkTimeConstantCount(n, ExactDecimal::of("0.5")));
+    const auto wk = linearKkCharacteristicOmegas(s.omega.front(), s.omega.back(),
+                                                 linearKkTimeConstantCount(n, ExactDecimal::of("0.5")));
     for (double w : s.omega) {
         double re = 10.0, y = 0.0;
         for (size_t k = 1; k < wk.size(); ++k) {
@@ -233,11 +234,17 @@ const Failure kFailures[] = {
     {"SubtractValueCount", {"subtract", "IN", "--element", "CPE", "--values", "1e-5"}, 2, "--values needs 2"},
     {"SubtractUnknownElement", {"subtract", "IN", "--element", "X", "--values", "1"}, 2, "unknown element"},
     {"SubtractZeroCapacitance", {"subtract", "IN", "--element", "C", "--values", "0"}, 1, "infinite"},
-    {"SubtractZeroResistanceInParallel", {"subtract", "IN", "--element", "R", "--values", "0", "--parallel"}, 1,
+    {"SubtractZeroResistanceInParallel",
+     {"subtract", "IN", "--element", "R", "--values", "0", "--parallel"},
+     1,
      "zero"},
-    {"SubtractBothModes", {"subtract", "IN", "--element", "R", "--circuit", "R*0-C-1-1*", "--values", "1"}, 2,
+    {"SubtractBothModes",
+     {"subtract", "IN", "--element", "R", "--circuit", "R*0-C-1-1*", "--values", "1"},
+     2,
      "either --element or --circuit"},
-    {"SubtractCircuitValue", {"subtract", "IN", "--circuit", "R*0-C-1-1*", "--values", "1e-5,x"}, 1,
+    {"SubtractCircuitValue",
+     {"subtract", "IN", "--circuit", "R*0-C-1-1*", "--values", "1e-5,x"},
+     1,
      "Parameters error"},
     {"MultiplyFactor", {"multiply", "IN", "--by", "two"}, 1, "Invalid numeric input"},
     {"MultiplyMissingFactor", {"multiply", "IN"}, 2, "--by is required"},

@@ -13,21 +13,24 @@
 namespace quorv::test {
 namespace {
 
-std::string readFile(const std::string& path) {
+std::string readFile(const std::string& path)
+{
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::vector<std::string> batchArgs(const std::vector<std::string>& files, std::vector<std::string> extra) {
+std::vector<std::string> batchArgs(const std::vector<std::string>& files, std::vector<std::string> extra)
+{
     std::vector<std::string> args = {"batch", "--circuit", testing::kSeriesRcCode, "--init", "3e-5,30,30"};
     args.insert(args.end(), files.begin(), files.end());
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-TEST(QuorvBatch, AFailingFileHasItsRowTheOthersAreFittedAndTheExitCodeIsOne) {
+TEST(QuorvBatch, AFailingFileHasItsRowTheOthersAreFittedAndTheExitCodeIsOne)
+{
     const std::string folder = testing::seriesFolder("cli_failing");
     std::vector<std::string> files = testing::writeDriftingSeries(folder, 3);
     files.insert(files.begin() + 1, folder + "/missing.txt");
@@ -44,7 +47,8 @@ TEST(QuorvBatch, AFailingFileHasItsRowTheOthersAreFittedAndTheExitCodeIsOne) {
     EXPECT_EQ(rows[4].rfind("4," + files[3] + ",41,", 0), 0u) << rows[4];
 }
 
-TEST(QuorvBatch, MergedShardsEqualTheWholeRun) {
+TEST(QuorvBatch, MergedShardsEqualTheWholeRun)
+{
     const std::string folder = testing::seriesFolder("cli_shards");
     const std::vector<std::string> files = testing::writeDriftingSeries(folder, 11);
     const CliResult whole = runQuorv(batchArgs(files, {"--sort", "--jobs", "2"}));
@@ -66,7 +70,8 @@ TEST(QuorvBatch, MergedShardsEqualTheWholeRun) {
     EXPECT_EQ(lines(whole.out)[10].rfind("10," + folder + "/s10.txt,", 0), 0u);
 }
 
-TEST(QuorvBatch, JsonLinesAndTheChainNote) {
+TEST(QuorvBatch, JsonLinesAndTheChainNote)
+{
     const std::string folder = testing::seriesFolder("cli_json");
     const std::vector<std::string> files = testing::writeDriftingSeries(folder, 4);
     const CliResult r = runQuorv(batchArgs(files, {"--chain", "--jobs", "2", "--json", "-"}));
@@ -87,7 +92,8 @@ void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 class QuorvBatchUsage : public ::testing::TestWithParam<UsageCase> {};
 
-TEST_P(QuorvBatchUsage, IsRefusedWithTheUsageCode) {
+TEST_P(QuorvBatchUsage, IsRefusedWithTheUsageCode)
+{
     const CliResult r = runQuorv(batchArgs({sourcePath("examples/voigt_rc.txt")}, GetParam().extra));
     EXPECT_EQ(r.exitCode, 2) << r.err;
     EXPECT_EQ(r.out, "");
@@ -104,12 +110,14 @@ const UsageCase kUsageCases[] = {
 INSTANTIATE_TEST_SUITE_P(Options, QuorvBatchUsage, ::testing::ValuesIn(kUsageCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(QuorvBatch, AFailedMergeWritesNothing) {
+TEST(QuorvBatch, AFailedMergeWritesNothing)
+{
     const std::string folder = testing::seriesFolder("cli_merge");
     testing::writeText(folder + "/a.csv", "index,file\n1,x\n");
     testing::writeText(folder + "/b.csv", "index,other\n2,y\n");
     testing::writeText(folder + "/merged.csv", "kept\n");
-    const CliResult r = runQuorv({"batch", "--merge", folder + "/a.csv", folder + "/b.csv", "-o", folder + "/merged.csv"});
+    const CliResult r =
+        runQuorv({"batch", "--merge", folder + "/a.csv", folder + "/b.csv", "-o", folder + "/merged.csv"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("columns differ"), std::string::npos) << r.err;
     EXPECT_EQ(readFile(folder + "/merged.csv"), "kept\n");

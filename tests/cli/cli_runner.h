@@ -38,8 +38,8 @@ inline CliResult runQuorv(const std::vector<std::string>& args, const ShellSetup
 {
     // ctest runs test processes side by side: the name carries the process id.
     static int counter = 0;
-    std::string errFile = testing::TempDir() + "quorv_err_" + std::to_string(getpid()) + "_" +
-                          std::to_string(++counter) + ".txt";
+    std::string errFile =
+        testing::TempDir() + "quorv_err_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + ".txt";
     std::string command = shell.before.empty() ? "" : shell.before + "; ";
     command += shellQuote(QUORV_CLI);
     for (const std::string& a : args) command += " " + shellQuote(a);

@@ -80,7 +80,9 @@ TEST_F(QuorvFiles, ConvertOfAnInvalidInputCreatesNothing)
 TEST_F(QuorvFiles, ByteOrderMarkIsSkipped)
 {
     const std::string file = path("bom.txt");
-    writeTextFile(file, "\xEF\xBB\xBF" "2\r\n100 50 1000\r\n120 30 10\r\n");
+    writeTextFile(file,
+                  "\xEF\xBB\xBF"
+                  "2\r\n100 50 1000\r\n120 30 10\r\n");
     CliResult r = runQuorv({"info", file});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "layout: spectrum file\npoints: 2\nfrequency range: 10 Hz to 1000 Hz\n");

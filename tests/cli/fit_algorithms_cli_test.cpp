@@ -15,8 +15,11 @@ namespace {
 // since "NM Simp" starts from random points within them.
 std::vector<std::string> fitArgs(const std::string& algorithm, std::vector<std::string> extra)
 {
-    std::vector<std::string> args = {"fit",     sourcePath("examples/voigt_rc.txt"), "--circuit", "R*0-R-1-1*1-C-2-2*",
-                                     "--init",  "3e-5,30,30",  "--upper", "1e-4,100,1000", "--lower", "1e-6,1,10",
+    std::vector<std::string> args = {"fit",         sourcePath("examples/voigt_rc.txt"),
+                                     "--circuit",   "R*0-R-1-1*1-C-2-2*",
+                                     "--init",      "3e-5,30,30",
+                                     "--upper",     "1e-4,100,1000",
+                                     "--lower",     "1e-6,1,10",
                                      "--algorithm", algorithm};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;

@@ -17,7 +17,8 @@ namespace {
 // 41 points with 0.5 % noise. Rows: C1, R1, R2.
 const char* const kVoigtCode = "R*0-R-1-1*1-C-2-2*";
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> lines(const std::string& text)
+{
     std::vector<std::string> out;
     std::string line;
     std::istringstream in(text);
@@ -25,14 +26,16 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::vector<std::string> fitArgs(std::vector<std::string> extra) {
-    std::vector<std::string> args = {"fit", sourcePath("examples/voigt_rc.txt"), "--circuit", kVoigtCode,
-                                     "--init", "3e-5,30,30"};
+std::vector<std::string> fitArgs(std::vector<std::string> extra)
+{
+    std::vector<std::string> args = {
+        "fit", sourcePath("examples/voigt_rc.txt"), "--circuit", kVoigtCode, "--init", "3e-5,30,30"};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
 }
 
-TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
+TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox)
+{
     const CliResult r = runQuorv(fitArgs({}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -54,19 +57,21 @@ TEST(QuorvFit, PrintsTheTableAndTheStatisticsBox) {
     EXPECT_TRUE(std::regex_match(l[11], std::regex("number of iterations =[0-9]+")));
 }
 
-TEST(QuorvFit, JsonObjectHasTheDocumentedShape) {
+TEST(QuorvFit, JsonObjectHasTheDocumentedShape)
+{
     const CliResult r = runQuorv(fitArgs({"--json"}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string number = "-?[0-9.]+(?:e[-+][0-9]+)?";
-    const std::string parameter = "\\{\"name\": \"[A-Za-z0-9]+\", \"value\": " + number + ", \"error\": \"[0-9.E#-]+\"\\}";
-    const std::regex shape("\\{\"algorithm\": \"LevMarq\", \"weighting\": \"amplitude\", \"parameters\": \\[" + parameter +
-                           "(?:, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
+    const std::string parameter =
+        "\\{\"name\": \"[A-Za-z0-9]+\", \"value\": " + number + ", \"error\": \"[0-9.E#-]+\"\\}";
+    const std::regex shape("\\{\"algorithm\": \"LevMarq\", \"weighting\": \"amplitude\", \"parameters\": \\[" +
+                           parameter + "(?:, " + parameter + "){2}\\], \"statistics\": \\{\"complex\": " + number +
                            ", \"imaginary\": " + number + ", \"real\": " + number + ", \"parametric\": " + number +
                            ", \"amplitude\": " + number +
                            "\\}, \"iterations\": ([0-9]+), \"iteration_report\": \"number of iterations =([0-9]+)\", "
-                           "\"warning\": false, \"std_error\": \\[" + number + "(?:, " + number +
-                           "){2}\\], \"ci95\": .*, \"chi2\": " + number + ", \"reduced_chi2\": " + number +
-                           ", \"aic\": " + number + ", \"bic\": " + number + "\\}\n");
+                           "\"warning\": false, \"std_error\": \\[" +
+                           number + "(?:, " + number + "){2}\\], \"ci95\": .*, \"chi2\": " + number +
+                           ", \"reduced_chi2\": " + number + ", \"aic\": " + number + ", \"bic\": " + number + "\\}\n");
     std::smatch match;
     ASSERT_TRUE(std::regex_match(r.out, match, shape)) << r.out;
     EXPECT_EQ(match[1], match[2]);
@@ -78,7 +83,8 @@ TEST(QuorvFit, JsonObjectHasTheDocumentedShape) {
     EXPECT_EQ(parametric.out.rfind("{\"algorithm\": \"LevMarq\", \"weighting\": \"parametric\", ", 0), 0u);
 }
 
-TEST(QuorvFit, WritesTheFittedSpectrumAndKeepsFixedRowsInTheirBand) {
+TEST(QuorvFit, WritesTheFittedSpectrumAndKeepsFixedRowsInTheirBand)
+{
     const std::string file = ::testing::TempDir() + "quorv_fitted.txt";
     const CliResult r = runQuorv(fitArgs({"--fix", "2", "--init", "3e-5,10.5,30", "-o", file}));
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -111,7 +117,8 @@ void PrintTo(const Failure& c, std::ostream* os) { *os << c.name; }
 
 class QuorvFitFailure : public ::testing::TestWithParam<Failure> {};
 
-TEST_P(QuorvFitFailure, PrintsTheMessageAndExits) {
+TEST_P(QuorvFitFailure, PrintsTheMessageAndExits)
+{
     const CliResult r = runQuorv(fitArgs(GetParam().args));
     EXPECT_EQ(r.exitCode, GetParam().exitCode);
     EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
@@ -130,13 +137,16 @@ INSTANTIATE_TEST_SUITE_P(Table, QuorvFitFailure, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A U-parameter count below 1 is an integer: the formula check answers it, as in simulate.
-TEST(QuorvFit, AUCountBelowOneIsAMisfit) {
-    const CliResult r = runQuorv({"fit", sourcePath("examples/voigt_rc.txt"), "--circuit", "R*0-U-1-1*", "--u-count", "0"});
+TEST(QuorvFit, AUCountBelowOneIsAMisfit)
+{
+    const CliResult r =
+        runQuorv({"fit", sourcePath("examples/voigt_rc.txt"), "--circuit", "R*0-U-1-1*", "--u-count", "0"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Parser error: number of parameters misfit in U[0]\n");
 }
 
-TEST(QuorvFit, TooFewPointsZeroFrequenciesAndUnreadableFilesFail) {
+TEST(QuorvFit, TooFewPointsZeroFrequenciesAndUnreadableFilesFail)
+{
     const std::string file = ::testing::TempDir() + "quorv_four_points.txt";
     {
         std::ofstream out(file, std::ios::binary);
@@ -160,7 +170,8 @@ TEST(QuorvFit, TooFewPointsZeroFrequenciesAndUnreadableFilesFail) {
     EXPECT_NE(r.err.find("Invalid data file"), std::string::npos) << r.err;
 }
 
-TEST(QuorvFit, UnreadableLimitIsANoteAndTheFitGoesOn) {
+TEST(QuorvFit, UnreadableLimitIsANoteAndTheFitGoesOn)
+{
     const CliResult r = runQuorv(fitArgs({"--lower", "0,0,low"}));
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.err, "Limits error: R2 lower limit\n");

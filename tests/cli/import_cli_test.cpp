@@ -87,15 +87,22 @@ const ReaderCase kReaderCases[] = {
     {"Kk", {"kk"}, "Freq dIm dRe\r"},
     {"LogKk", {"logkk"}, "Freq d|Z|\r"},
     {"Lom", {"lom"}, "Log(Tk) counts\r"},
-    {"Fit", {"fit", "--circuit", "R*0-C-1-1*", "--init", "1e-5,50"}, "Parameter   Result/In.Val.  Error %   Std. error    95 % interval"},
+    {"Fit",
+     {"fit", "--circuit", "R*0-C-1-1*", "--init", "1e-5,50"},
+     "Parameter   Result/In.Val.  Error %   Std. error    95 % interval"},
 };
 INSTANTIATE_TEST_SUITE_P(Commands, ReadsThroughImporters, testing::ValuesIn(kReaderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(QuorvBatchImport, FitsEveryFileReadThroughTheImporters)
 {
-    const std::vector<std::string> args = {"batch", "--circuit", "R*0-C-1-1*", "--init", "1e-5,50",
-                                           fixture("semicolon_kohm.csv"), fixture("gamry_decimal_comma.DTA")};
+    const std::vector<std::string> args = {"batch",
+                                           "--circuit",
+                                           "R*0-C-1-1*",
+                                           "--init",
+                                           "1e-5,50",
+                                           fixture("semicolon_kohm.csv"),
+                                           fixture("gamry_decimal_comma.DTA")};
     CliResult plain = runQuorv(args);
     EXPECT_EQ(plain.exitCode, 1);
     std::vector<std::string> withImport = args;

@@ -26,7 +26,9 @@ TEST(QuorvLibrary, ListsEveryEntryWithItsPage)
     EXPECT_EQ(out[0], "tab\tposition\tcode\tpage");
     EXPECT_EQ(out[1], "2-4\t1\tP*0-R-2-1*\teec2p1.html");
     EXPECT_EQ(out[2], "2-4\t2\tC*0-R-2-1*\t-");
-    EXPECT_EQ(out[117], "8-11\t18\tR*0-C-1-1*1-C-1-2*1-R-2-3*3-C-1-4*4-R-2-5*2-R-2-6*6-C-1-7*7-C-1-8*7-R-2-9*8-R-2-10*\teec11p1.html");
+    EXPECT_EQ(
+        out[117],
+        "8-11\t18\tR*0-C-1-1*1-C-1-2*1-R-2-3*3-C-1-4*4-R-2-5*2-R-2-6*6-C-1-7*7-C-1-8*7-R-2-9*8-R-2-10*\teec11p1.html");
 }
 
 TEST(QuorvLibrary, JsonHoldsOneObjectPerEntry)
@@ -35,8 +37,11 @@ TEST(QuorvLibrary, JsonHoldsOneObjectPerEntry)
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<std::string> out = lines(r.out);
     ASSERT_EQ(out.size(), 119u);
-    EXPECT_EQ(out[1], "  {\"tab\": \"2-4\", \"position\": 1, \"elements\": 2, \"code\": \"P*0-R-2-1*\", \"page\": \"eec2p1.html\"},");
-    EXPECT_EQ(out[2], "  {\"tab\": \"2-4\", \"position\": 2, \"elements\": 2, \"code\": \"C*0-R-2-1*\", \"page\": null},");
+    EXPECT_EQ(
+        out[1],
+        "  {\"tab\": \"2-4\", \"position\": 1, \"elements\": 2, \"code\": \"P*0-R-2-1*\", \"page\": \"eec2p1.html\"},");
+    EXPECT_EQ(out[2],
+              "  {\"tab\": \"2-4\", \"position\": 2, \"elements\": 2, \"code\": \"C*0-R-2-1*\", \"page\": null},");
 
     EXPECT_EQ(runQuorv({"library", "extra"}).exitCode, 2);
 }
@@ -63,7 +68,8 @@ std::string writeFittedProject(const std::filesystem::path& dir)
 
 class QuorvReport : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = std::filesystem::path(testing::TempDir()) / ("quorv_cli_report_" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_);

@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, QuorvFullOutput, testing::ValuesIn(kStandardO
 TEST_F(QuorvOutput, FileSizeLimitOnStandardOutputIsAFailure)
 {
     const std::string file = path("cut.txt");
-    const CliResult r =
-        runQuorv({"simulate", "--circuit", "R*0-C-1-1*", "--points", "1000"}, {"ulimit -f 1", file});
+    const CliResult r = runQuorv({"simulate", "--circuit", "R*0-C-1-1*", "--points", "1000"}, {"ulimit -f 1", file});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.err, "Cannot write standard output: File too large\n");
 }

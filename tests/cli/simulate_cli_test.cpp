@@ -15,12 +15,12 @@ namespace {
 TEST(QuorvSimulate, ReproducesTheSeriesAndParallelRc)
 {
     const std::string f = "159.15494309189535";
-    CliResult series = runQuorv({"simulate", "--circuit", "R*0-C-1-1*", "--values", "1e-5,100", "--from", f, "--to", f,
-                                 "--points", "1"});
+    CliResult series = runQuorv(
+        {"simulate", "--circuit", "R*0-C-1-1*", "--values", "1e-5,100", "--from", f, "--to", f, "--points", "1"});
     ASSERT_EQ(series.exitCode, 0) << series.err;
     EXPECT_EQ(series.out, "1\r\n 1.00000000000000E+0002  1.00000000000000E+0002  1.59154943091895E+0002\r\n");
-    CliResult parallel = runQuorv({"simulate", "--circuit", "C*0-R-2-1*", "--values", "1e-5,100", "--from", f,
-                                   "--to", f, "--points", "1"});
+    CliResult parallel = runQuorv(
+        {"simulate", "--circuit", "C*0-R-2-1*", "--values", "1e-5,100", "--from", f, "--to", f, "--points", "1"});
     ASSERT_EQ(parallel.exitCode, 0) << parallel.err;
     EXPECT_EQ(parallel.out, "1\r\n 5.00000000000000E+0001  5.00000000000000E+0001  1.59154943091895E+0002\r\n");
 }

@@ -16,8 +16,8 @@ namespace {
 CliResult simulateAt100(const std::vector<std::string>& userOptions, const std::string& values)
 {
     const std::string f = "15.915494309189533";
-    std::vector<std::string> args{"simulate", "--circuit", "R*0-U-1-1*", "--values", values,
-                                  "--from", f, "--to", f, "--points", "1"};
+    std::vector<std::string> args{"simulate", "--circuit", "R*0-U-1-1*", "--values", values, "--from", f,
+                                  "--to",     f,           "--points",   "1"};
     args.insert(args.end(), userOptions.begin(), userOptions.end());
     return runQuorv(args);
 }
@@ -71,10 +71,17 @@ TEST_P(QuorvSimulateUserElementFailure, PrintsTheMessage)
 const Failure kFailures[] = {
     {"CountNotAnInteger", {"--u-count", "two"}, "1,1", "Invalid number of U-element parameters"},
     {"CountBeforeMisfit", {"--u-count", "two", "--rez", "P7"}, "1,1", "Invalid number of U-element parameters"},
-    {"UnusedParameter", {"--u-count", "2", "--rez", "P1"}, "1,1,1", "Parser error: number of parameters misfit in U[2]"},
-    {"ParameterBeyondCount", {"--u-count", "2", "--rez", "P1+P12", "--imz", "P2"}, "1,1,1",
+    {"UnusedParameter",
+     {"--u-count", "2", "--rez", "P1"},
+     "1,1,1",
      "Parser error: number of parameters misfit in U[2]"},
-    {"FormulaError", {"--rez", "ln(P1-P1)"}, "1,1",
+    {"ParameterBeyondCount",
+     {"--u-count", "2", "--rez", "P1+P12", "--imz", "P2"},
+     "1,1,1",
+     "Parser error: number of parameters misfit in U[2]"},
+    {"FormulaError",
+     {"--rez", "ln(P1-P1)"},
+     "1,1",
      "Error in calculations of U impedance. Possible syntax error in the definition of U1\n"
      "or initial values are far from optimum. Please, check syntax, number of parameters, initial values"},
     {"UnbalancedParentheses", {"--rez", "(P1*w"}, "1,1", "Error in calculations of U impedance."},

@@ -20,7 +20,11 @@ QString textDataFilters(const char* textName, const char* dataName)
 
 AnalysisWindow::AnalysisWindow(const Workspace& ws, UserDialogs& dialogs, QWidget* parent, const char* name,
                                const QString& caption)
-    : QWidget(parent, Qt::Window), ws_(ws), dialogs_(dialogs), layout_(new QVBoxLayout(this)), heading_(new QLabel(this)),
+    : QWidget(parent, Qt::Window),
+      ws_(ws),
+      dialogs_(dialogs),
+      layout_(new QVBoxLayout(this)),
+      heading_(new QLabel(this)),
       note_(new QLabel(this))
 {
     setObjectName(name);
@@ -107,8 +111,8 @@ QMenu* AnalysisWindow::addChartMenu(QCustomPlot* chart, const QString& title, co
 {
     auto save = [this, title, defaultName, filters, saveData] {
         const QString dir = QString::fromStdString(ws_.directory);
-        const QString path = dialogs_.saveFile(this, title, QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(defaultName),
-                                               filters, "txt");
+        const QString path = dialogs_.saveFile(
+            this, title, QDir(dir.isEmpty() ? QDir::homePath() : dir).filePath(defaultName), filters, "txt");
         if (!path.isEmpty()) writeTextFile(path.toStdString(), saveData());
     };
     return installChartMenu(chart, dialogs_, save, objectName());

@@ -26,7 +26,8 @@ class UserDialogs;
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
-    AnalysisWindow(const Workspace& ws, UserDialogs& dialogs, QWidget* parent, const char* name, const QString& caption);
+    AnalysisWindow(const Workspace& ws, UserDialogs& dialogs, QWidget* parent, const char* name,
+                   const QString& caption);
 
     // Runs the analysis on the current spectrum and shows the window; a failure is
     // shown as a message and leaves the results cleared. Returns whether it ran.

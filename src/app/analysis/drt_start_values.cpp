@@ -57,7 +57,8 @@ DrtStartValues drtStartValues(const std::string& expression, const DrtResult& dr
                               const std::function<std::optional<double>(const std::string&)>& exponent)
 {
     DrtStartValues out;
-    const std::string mismatch = "Use the peaks with a circuit of a series resistor and R||C or R||CPE blocks in series";
+    const std::string mismatch =
+        "Use the peaks with a circuit of a series resistor and R||C or R||CPE blocks in series";
     size_t at = 0;
     std::optional<Node> root = parse(expression, at);
     if (!root || root->op != '*') {
@@ -73,8 +74,10 @@ DrtStartValues drtStartValues(const std::string& expression, const DrtResult& dr
             const Node* r = nullptr;
             const Node* c = nullptr;
             for (const Node& child : term.children) {
-                if (kindOf(child) == 'R') r = &child;
-                else if (kindOf(child) == 'C' || kindOf(child) == 'P') c = &child;
+                if (kindOf(child) == 'R')
+                    r = &child;
+                else if (kindOf(child) == 'C' || kindOf(child) == 'P')
+                    c = &child;
             }
             if (!r || !c) {
                 out.failure = mismatch;
@@ -91,13 +94,14 @@ DrtStartValues drtStartValues(const std::string& expression, const DrtResult& dr
         return out;
     }
     if (drt.peaks.size() < blocks.size()) {
-        out.failure = "The distribution has " + std::to_string(drt.peaks.size()) + " peaks for " + std::to_string(blocks.size()) +
-                      " R||C blocks";
+        out.failure = "The distribution has " + std::to_string(drt.peaks.size()) + " peaks for " +
+                      std::to_string(blocks.size()) + " R||C blocks";
         return out;
     }
     // The most resistive peaks, from short to long tau.
     std::vector<DrtPeak> peaks = drt.peaks;
-    std::stable_sort(peaks.begin(), peaks.end(), [](const DrtPeak& a, const DrtPeak& b) { return a.resistance > b.resistance; });
+    std::stable_sort(peaks.begin(), peaks.end(),
+                     [](const DrtPeak& a, const DrtPeak& b) { return a.resistance > b.resistance; });
     peaks.resize(blocks.size());
     std::sort(peaks.begin(), peaks.end(), [](const DrtPeak& a, const DrtPeak& b) { return a.tau < b.tau; });
     if (ohmic) out.values.emplace_back(*ohmic, drt.ohmicResistance);

@@ -64,7 +64,8 @@ DrtWindow::DrtWindow(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), d
     axis_->addItems({"tau (s)", "f (Hz)"});
     settings->addWidget(axis_);
     connect(axis_, &QComboBox::currentIndexChanged, this, &DrtWindow::plotResult);
-    connect(addNamedButton(this, settings, "calculateDrtButton", "Calculate"), &QPushButton::clicked, this, &DrtWindow::calculate);
+    connect(addNamedButton(this, settings, "calculateDrtButton", "Calculate"), &QPushButton::clicked, this,
+            &DrtWindow::calculate);
     settings->addStretch();
     layout->addLayout(settings);
 
@@ -86,11 +87,14 @@ DrtWindow::DrtWindow(UserDialogs& dialogs, QWidget* parent) : QDialog(parent), d
 
     auto* buttons = new QHBoxLayout;
     connect(addNamedButton(this, buttons, "copyDrtButton", "Copy"), &QPushButton::clicked, this, &DrtWindow::copyData);
-    connect(addNamedButton(this, buttons, "saveDrtDataButton", "Save Data"), &QPushButton::clicked, this, &DrtWindow::saveData);
-    connect(addNamedButton(this, buttons, "exportDrtPngButton", "Export PNG"), &QPushButton::clicked, this, &DrtWindow::exportPng);
-    connect(addNamedButton(this, buttons, "usePeaksButton", "Use peaks as start values"), &QPushButton::clicked, this, [this] {
-        if (hasResult()) emit peaksOffered(result_);
-    });
+    connect(addNamedButton(this, buttons, "saveDrtDataButton", "Save Data"), &QPushButton::clicked, this,
+            &DrtWindow::saveData);
+    connect(addNamedButton(this, buttons, "exportDrtPngButton", "Export PNG"), &QPushButton::clicked, this,
+            &DrtWindow::exportPng);
+    connect(addNamedButton(this, buttons, "usePeaksButton", "Use peaks as start values"), &QPushButton::clicked, this,
+            [this] {
+                if (hasResult()) emit peaksOffered(result_);
+            });
     buttons->addStretch();
     connect(addNamedButton(this, buttons, "closeDrtButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(buttons);
@@ -107,7 +111,8 @@ void DrtWindow::setSpectrum(const MeasuredSpectrum& spectrum, const QString& nam
 void DrtWindow::calculate()
 {
     DrtOptions options;
-    options.mode = std::array{DrtMode::Combined, DrtMode::Real, DrtMode::Imaginary}[static_cast<size_t>(std::max(0, mode_->currentIndex()))];
+    options.mode = std::array{DrtMode::Combined, DrtMode::Real,
+                              DrtMode::Imaginary}[static_cast<size_t>(std::max(0, mode_->currentIndex()))];
     if (!lambdaAutomatic_->isChecked()) {
         bool ok = false;
         const double lambda = lambda_->text().toDouble(&ok);
@@ -179,7 +184,8 @@ void DrtWindow::plotResiduals()
     QVector<double> f;
     for (double w : spectrum_.omega) f << w / (2 * std::numbers::pi);
     const bool has = hasResult() && result_.residualRe.size() == spectrum_.size();
-    const std::pair<const std::vector<double>*, QColor> parts[] = {{&result_.residualRe, Qt::blue}, {&result_.residualIm, Qt::red}};
+    const std::pair<const std::vector<double>*, QColor> parts[] = {{&result_.residualRe, Qt::blue},
+                                                                   {&result_.residualIm, Qt::red}};
     for (const auto& [values, colour] : parts) {
         QCPGraph* graph = residualPlot_->addGraph();
         if (has) graph->setData(f, QVector<double>(values->begin(), values->end()));
@@ -198,13 +204,15 @@ void DrtWindow::plotResiduals()
 
 void DrtWindow::copyData()
 {
-    if (hasResult()) QApplication::clipboard()->setText(QString::fromStdString(drtSaveData(result_) + drtPeaksData(result_)));
+    if (hasResult())
+        QApplication::clipboard()->setText(QString::fromStdString(drtSaveData(result_) + drtPeaksData(result_)));
 }
 
 void DrtWindow::saveData()
 {
     if (!hasResult()) return;
-    const QString path = dialogs_.saveFile(this, "Save Data", QDir::homePath() + "/drt.txt", "Text File (*.txt)", "txt");
+    const QString path =
+        dialogs_.saveFile(this, "Save Data", QDir::homePath() + "/drt.txt", "Text File (*.txt)", "txt");
     if (path.isEmpty()) return;
     const QString failure = saveTextFile(path, drtSaveData(result_));
     if (!failure.isEmpty()) dialogs_.message(this, failure);
@@ -212,14 +220,15 @@ void DrtWindow::saveData()
 
 void DrtWindow::exportPng()
 {
-    const QString path = dialogs_.saveFile(this, "Export PNG", QDir::homePath() + "/drt.png", "PNG image (*.png)", "png");
+    const QString path =
+        dialogs_.saveFile(this, "Export PNG", QDir::homePath() + "/drt.png", "PNG image (*.png)", "png");
     if (path.isEmpty()) return;
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     // Encoded first, then written as one file by the core's writer.
-    const QString failure = gammaPlot_->toPixmap().save(&buffer, "PNG") ? saveTextFile(path, png.toStdString())
-                                                                        : "Cannot write " + path;
+    const QString failure =
+        gammaPlot_->toPixmap().save(&buffer, "PNG") ? saveTextFile(path, png.toStdString()) : "Cannot write " + path;
     if (!failure.isEmpty()) dialogs_.message(this, failure);
 }
 

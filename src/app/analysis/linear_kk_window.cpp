@@ -51,7 +51,8 @@ LinearKkWindow::LinearKkWindow(const Workspace& ws, UserDialogs& dialogs, QWidge
     method_->setObjectName("methodBox");
     method_->addItems({"separate fits", "complex fit, automatic M"});
     controls->addWidget(method_);
-    connect(method_, &QComboBox::currentIndexChanged, this, [this] { ratio_->setEnabled(method() == Method::SeparateFits); });
+    connect(method_, &QComboBox::currentIndexChanged, this,
+            [this] { ratio_->setEnabled(method() == Method::SeparateFits); });
     controls->addStretch(1);
     check_ = new QPushButton("Check", this);
     check_->setObjectName("checkButton");
@@ -87,7 +88,8 @@ void LinearKkWindow::run()
         deltaIm = r.deltaIm;
         saveData_ = linearKkSaveData(r);
         if (r.undefinedResiduals > 0)
-            setNote(QString("%1 residuals of a component equal to 0 are not defined and drawn as 0.").arg(r.undefinedResiduals));
+            setNote(QString("%1 residuals of a component equal to 0 are not defined and drawn as 0.")
+                        .arg(r.undefinedResiduals));
     } else {
         ComplexKkResult r = runComplexKk(ws_.measured);
         frequency = r.frequency;

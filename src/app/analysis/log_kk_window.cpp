@@ -47,7 +47,8 @@ void LogKkWindow::run()
     setBars(markerBar_, {r.markerFrequency}, {1.0});
     saveData_ = logKkSaveData(r);
     if (r.undefinedResiduals > 0)
-        setNote(QString("%1 points with |Z| = 0 have no relative residual and are drawn as 0.").arg(r.undefinedResiduals));
+        setNote(
+            QString("%1 points with |Z| = 0 have no relative residual and are drawn as 0.").arg(r.undefinedResiduals));
     rescaleWithMargin(chart_);
     chart_->replot();
 }

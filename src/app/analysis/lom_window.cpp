@@ -49,8 +49,11 @@ LomWindow::LomWindow(const Workspace& ws, UserDialogs& dialogs, QWidget* parent)
         addChartMenu(chart, "Save LOM Analysis Data", "LOMdata1", textDataFilters(),
                      [this, which] { return result_ ? lomSaveData(*result_, which) : std::string(); });
     }
-    for (int i = 0; i < 3; ++i) bars_[static_cast<size_t>(i)] = addBars(charts_[static_cast<size_t>(i)]->xAxis, charts_[static_cast<size_t>(i)]->yAxis, colours[i], 3, 2);
-    for (int i = 0; i < 3; ++i) bars_[static_cast<size_t>(3 + i)] = addBars(charts_[3]->xAxis, charts_[3]->yAxis, colours[i], 3, 2);
+    for (int i = 0; i < 3; ++i)
+        bars_[static_cast<size_t>(i)] =
+            addBars(charts_[static_cast<size_t>(i)]->xAxis, charts_[static_cast<size_t>(i)]->yAxis, colours[i], 3, 2);
+    for (int i = 0; i < 3; ++i)
+        bars_[static_cast<size_t>(3 + i)] = addBars(charts_[3]->xAxis, charts_[3]->yAxis, colours[i], 3, 2);
     layout_->addLayout(grid, 1);
 
     auto* controls = new QHBoxLayout;
@@ -96,7 +99,7 @@ void LomWindow::run()
     const auto increment = parseLomIncrement(increment_->currentText().toStdString());
     if (!increment) throw Error(kInvalidIncrementMessage);
     result_ = runLom(ws_.measured, *increment);
-    const LomHistogram* histograms[] = {&result_->logT, &result_->logR, &result_->logC,
+    const LomHistogram* histograms[] = {&result_->logT,       &result_->logR,       &result_->logC,
                                         &result_->slopeTHist, &result_->slopeRHist, &result_->slopeCHist};
     for (size_t i = 0; i < 6; ++i) setBars(bars_[i], histograms[i]->x, histograms[i]->count);
     for (QCustomPlot* c : charts_) rescaleWithMargin(c);

@@ -32,7 +32,8 @@ ResidualsWindow::ResidualsWindow(const Workspace& ws, const FragmentSelection& f
     addChartMenu(chart_, "Save Residuals", "Residuals", textDataFilters(),
                  [this] { return residuals_ ? fitResidualsSaveData(*residuals_) : std::string(); });
 
-    auto* modulusHeading = new QLabel("Real and imaginary part, measured minus fitted, relative to the measured |Z|", this);
+    auto* modulusHeading =
+        new QLabel("Real and imaginary part, measured minus fitted, relative to the measured |Z|", this);
     modulusHeading->setStyleSheet("font-weight: bold");
     layout_->addWidget(modulusHeading);
     modulusChart_ = addChart();
@@ -87,7 +88,8 @@ void ResidualsWindow::run()
     setBars(modulusReBars_, r.frequency, r.modulusRe);
     setBars(modulusImBars_, r.frequency, r.modulusIm);
     if (r.undefinedResiduals > 0)
-        setNote(QString("%1 measured values of 0 have no relative residual and are drawn as 0.").arg(r.undefinedResiduals));
+        setNote(
+            QString("%1 measured values of 0 have no relative residual and are drawn as 0.").arg(r.undefinedResiduals));
     for (QCustomPlot* c : {chart_, modulusChart_}) {
         rescaleWithMargin(c);
         c->replot();

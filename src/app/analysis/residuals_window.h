@@ -18,7 +18,8 @@ namespace quorv::app {
 class ResidualsWindow : public AnalysisWindow {
     Q_OBJECT
 public:
-    ResidualsWindow(const Workspace& ws, const FragmentSelection& fragment, UserDialogs& dialogs, QWidget* parent = nullptr);
+    ResidualsWindow(const Workspace& ws, const FragmentSelection& fragment, UserDialogs& dialogs,
+                    QWidget* parent = nullptr);
 
     // The representation whose values are compared, as the main chart draws it now.
     void setRepresentation(Representation representation) { representation_ = representation; }

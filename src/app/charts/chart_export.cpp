@@ -92,13 +92,15 @@ QMenu* installChartMenu(QCustomPlot* plot, UserDialogs& dialogs, const std::func
     menu->addSeparator();
     auto figure = [&dialogs, plot, figureName](const QString& filter, const QString& suffix, int dpi) {
         runReported(dialogs, plot->window(), [&] {
-            const QString path = dialogs.saveFile(plot->window(), "Export Figure", QDir::home().filePath(figureName), filter, suffix);
+            const QString path =
+                dialogs.saveFile(plot->window(), "Export Figure", QDir::home().filePath(figureName), filter, suffix);
             if (!path.isEmpty()) exportFigure(plot, path, dpi);
         });
     };
     for (int dpi : kFigureResolutions)
-        QObject::connect(add(qPrintable(QString("exportPng%1Action").arg(dpi)), QString("Export Figure as PNG (%1 dpi)").arg(dpi)),
-                         &QAction::triggered, plot, [figure, dpi] { figure("PNG image (*.png)", "png", dpi); });
+        QObject::connect(
+            add(qPrintable(QString("exportPng%1Action").arg(dpi)), QString("Export Figure as PNG (%1 dpi)").arg(dpi)),
+            &QAction::triggered, plot, [figure, dpi] { figure("PNG image (*.png)", "png", dpi); });
     QObject::connect(add("exportPdfAction", "Export Figure as PDF"), &QAction::triggered, plot,
                      [figure] { figure("PDF document (*.pdf)", "pdf", 300); });
     plot->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -48,8 +48,10 @@ private:
 
 void setDecimalLabels(QCPAxis* axis, int decimals, bool logarithmic)
 {
-    if (logarithmic) axis->setTicker(QSharedPointer<QCPAxisTicker>(new DecimalLogTicker(decimals)));
-    else axis->setTicker(QSharedPointer<QCPAxisTicker>(new DecimalTicker(decimals)));
+    if (logarithmic)
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new DecimalLogTicker(decimals)));
+    else
+        axis->setTicker(QSharedPointer<QCPAxisTicker>(new DecimalTicker(decimals)));
 }
 
 void setLogFrequencyAxis(QCPAxis* axis, const QString& title, int decimals)
@@ -96,7 +98,8 @@ void colourAxis(QCPAxis* axis, const QColor& colour)
 void rescaleWithMargin(QCustomPlot* plot)
 {
     plot->rescaleAxes();
-    for (QCPAxis* axis : plot->axisRect()->axes()) axis->scaleRange(axis->orientation() == Qt::Horizontal ? 1.08 : 1.12);
+    for (QCPAxis* axis : plot->axisRect()->axes())
+        axis->scaleRange(axis->orientation() == Qt::Horizontal ? 1.08 : 1.12);
 }
 
 QColor screenBackground() { return QApplication::palette().color(QPalette::Button); }

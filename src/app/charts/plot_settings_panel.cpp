@@ -27,10 +27,10 @@ struct PointStyle {
 };
 
 constexpr PointStyle kPointStyles[] = {
-    {"Circle", QCPScatterStyle::ssCircle},         {"Triangle", QCPScatterStyle::ssTriangle},
-    {"Square", QCPScatterStyle::ssSquare},         {"Down Triangle", QCPScatterStyle::ssTriangleInverted},
-    {"Cross", QCPScatterStyle::ssPlus},            {"Diagonal Cross", QCPScatterStyle::ssCross},
-    {"Star", QCPScatterStyle::ssStar},             {"Diamond", QCPScatterStyle::ssDiamond},
+    {"Circle", QCPScatterStyle::ssCircle}, {"Triangle", QCPScatterStyle::ssTriangle},
+    {"Square", QCPScatterStyle::ssSquare}, {"Down Triangle", QCPScatterStyle::ssTriangleInverted},
+    {"Cross", QCPScatterStyle::ssPlus},    {"Diagonal Cross", QCPScatterStyle::ssCross},
+    {"Star", QCPScatterStyle::ssStar},     {"Diamond", QCPScatterStyle::ssDiamond},
     {"Small Dot", QCPScatterStyle::ssDot},
 };
 
@@ -94,7 +94,8 @@ void PlotSettingsPanel::pickColour(const std::function<void(const QColor&)>& set
     if (chosen.isValid()) set(chosen);
 }
 
-QWidget* PlotSettingsPanel::seriesTab(QCPCurve* curve, const char* prefix, int size, bool borderWidth, bool pointsOptional)
+QWidget* PlotSettingsPanel::seriesTab(QCPCurve* curve, const char* prefix, int size, bool borderWidth,
+                                      bool pointsOptional)
 {
     auto* tab = new QWidget(this);
     auto* form = new QFormLayout(tab);
@@ -108,18 +109,23 @@ QWidget* PlotSettingsPanel::seriesTab(QCPCurve* curve, const char* prefix, int s
     auto* colour = new QPushButton(pointsOptional ? "Colour" : "Point Colour", tab);
     colour->setObjectName(name("ColourButton"));
     connect(colour, &QPushButton::clicked, this, [this, curve] {
-        pickColour([curve](const QColor& c) {
-            restyle(curve, [&c](QCPScatterStyle& s) { s.setBrush(c); });
-            QPen pen = curve->pen();
-            pen.setColor(c);
-            curve->setPen(pen);
-        }, curve->pen().color());
+        pickColour(
+            [curve](const QColor& c) {
+                restyle(curve, [&c](QCPScatterStyle& s) { s.setBrush(c); });
+                QPen pen = curve->pen();
+                pen.setColor(c);
+                curve->setPen(pen);
+            },
+            curve->pen().color());
     });
     auto* border = new QPushButton(pointsOptional || borderWidth ? "Border Colour" : "Point Border Colour", tab);
     border->setObjectName(name("BorderColourButton"));
     connect(border, &QPushButton::clicked, this, [this, curve] {
-        pickColour([curve](const QColor& c) { restyle(curve, [&c](QCPScatterStyle& s) { s.setPen(QPen(c, s.pen().widthF())); }); },
-                   curve->scatterStyle().pen().color());
+        pickColour(
+            [curve](const QColor& c) {
+                restyle(curve, [&c](QCPScatterStyle& s) { s.setPen(QPen(c, s.pen().widthF())); });
+            },
+            curve->scatterStyle().pen().color());
     });
     auto* style = new QComboBox(tab);
     style->setObjectName(name("StyleBox"));
@@ -258,10 +264,12 @@ QWidget* PlotSettingsPanel::plotTab()
     auto* background = new QPushButton("Background Colour", tab);
     background->setObjectName("backgroundColourButton");
     connect(background, &QPushButton::clicked, this, [this] {
-        pickColour([this](const QColor& c) {
-            setChartBackground(plot_, c);
-            plot_->replot();
-        }, chartBackground(plot_));
+        pickColour(
+            [this](const QColor& c) {
+                setChartBackground(plot_, c);
+                plot_->replot();
+            },
+            chartBackground(plot_));
     });
     auto* defaultColour = new QPushButton("Default Colour", tab);
     defaultColour->setObjectName("defaultColourButton");
@@ -295,7 +303,8 @@ void PlotSettingsPanel::setLeftAuto(bool on) { left_.automatic->setChecked(on); 
 void PlotSettingsPanel::autoChanged(AxisControls& a)
 {
     const bool on = a.automatic->isChecked();
-    for (QWidget* w : std::initializer_list<QWidget*>{a.increment, a.maximum, a.minimum, a.incrementLabel}) w->setEnabled(!on);
+    for (QWidget* w : std::initializer_list<QWidget*>{a.increment, a.maximum, a.minimum, a.incrementLabel})
+        w->setEnabled(!on);
     if (on) {
         a.manual.reset();
         a.axis->rescale(true);

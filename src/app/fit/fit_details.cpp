@@ -28,19 +28,22 @@ QList<QPair<int, int>> FitDetails::stronglyCorrelated() const
     if (uncertainty.correlation.size() != static_cast<size_t>(k * k)) return pairs;
     for (int i = 0; i < k; ++i)
         for (int j = i + 1; j < k; ++j)
-            if (std::abs(uncertainty.correlation[static_cast<size_t>(i * k + j)]) > kStrongCorrelation) pairs.append({i, j});
+            if (std::abs(uncertainty.correlation[static_cast<size_t>(i * k + j)]) > kStrongCorrelation)
+                pairs.append({i, j});
     return pairs;
 }
 
 QString FitDetails::text() const
 {
     const FitUncertainty& u = uncertainty;
-    QString out = QString("%1 %2 %3 %4\n").arg("Parameter", -10).arg("Value", -14).arg("Std. error", -14).arg("95 % interval");
+    QString out =
+        QString("%1 %2 %3 %4\n").arg("Parameter", -10).arg("Value", -14).arg("Std. error", -14).arg("95 % interval");
     for (int i = 0; i < names.size(); ++i) {
         const auto n = static_cast<size_t>(i);
         const bool known = n < u.determined.size() && u.determined[n];
         const QString se = known ? number(u.standardError[n]) : "undetermined";
-        const QString ci = known ? number(values[i] - u.interval95[n]) + " ... " + number(values[i] + u.interval95[n]) : "";
+        const QString ci =
+            known ? number(values[i] - u.interval95[n]) + " ... " + number(values[i] + u.interval95[n]) : "";
         out += QString("%1 %2 %3 %4\n").arg(names[i], -10).arg(number(values[i]), -14).arg(se, -14).arg(ci);
     }
     out += "\nCorrelation\n" + QString(11, ' ');

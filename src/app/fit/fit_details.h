@@ -14,8 +14,8 @@ inline constexpr double kStrongCorrelation = 0.95;
 // The figures of a fit's uncertainty, with the parameters' names and fitted values,
 // as the "Fit details" dialog shows and copies them.
 struct FitDetails {
-    QStringList names;        // per free parameter
-    QList<double> values;     // per free parameter
+    QStringList names;     // per free parameter
+    QList<double> values;  // per free parameter
     FitUncertainty uncertainty;
 
     // Pairs (i < j) of free parameters whose |r| exceeds kStrongCorrelation.

@@ -55,8 +55,10 @@ FitDetailsDialog::FitDetailsDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(note_);
 
     auto* buttons = new QHBoxLayout;
-    connect(addNamedButton(this, buttons, "copyTextButton", "Copy as Text"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsText);
-    connect(addNamedButton(this, buttons, "copyCsvButton", "Copy as CSV"), &QPushButton::clicked, this, &FitDetailsDialog::copyAsCsv);
+    connect(addNamedButton(this, buttons, "copyTextButton", "Copy as Text"), &QPushButton::clicked, this,
+            &FitDetailsDialog::copyAsText);
+    connect(addNamedButton(this, buttons, "copyCsvButton", "Copy as CSV"), &QPushButton::clicked, this,
+            &FitDetailsDialog::copyAsCsv);
     buttons->addStretch();
     connect(addNamedButton(this, buttons, "closeButton", "Close"), &QPushButton::clicked, this, &QDialog::close);
     layout->addLayout(buttons);
@@ -70,10 +72,11 @@ void FitDetailsDialog::showDetails(const FitDetails& details)
     fillCorrelations();
     const FitUncertainty& u = details_.uncertainty;
     auto optional = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 6) : QString("-"); };
-    statistics_->setText(QString("chi2 = %1    reduced chi2 = %2    AIC = %3    BIC = %4    (%5 residuals, %6 degrees of freedom)")
-                             .arg(QString::number(u.chi2, 'g', 6), optional(u.reducedChi2), optional(u.aic), optional(u.bic))
-                             .arg(u.residuals)
-                             .arg(u.degreesOfFreedom));
+    statistics_->setText(
+        QString("chi2 = %1    reduced chi2 = %2    AIC = %3    BIC = %4    (%5 residuals, %6 degrees of freedom)")
+            .arg(QString::number(u.chi2, 'g', 6), optional(u.reducedChi2), optional(u.aic), optional(u.bic))
+            .arg(u.residuals)
+            .arg(u.degreesOfFreedom));
     note_->setText(QString::fromStdString(u.note));
     note_->setVisible(!u.note.empty());
 }

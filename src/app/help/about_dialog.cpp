@@ -20,7 +20,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
-    const QIcon programIcon = qApp->windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : qApp->windowIcon();
+    const QIcon programIcon =
+        qApp->windowIcon().isNull() ? style()->standardIcon(QStyle::SP_ComputerIcon) : qApp->windowIcon();
     icon->setPixmap(programIcon.pixmap(48, 48));
     auto* name = new QLabel("<b>Quorvane 1.0</b>", this);
     name->setObjectName("productName");
@@ -49,7 +50,8 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     reference->setPlainText(
         "To cite the program: Quorvane 1.0, a program for the analysis of electrochemical impedance spectra "
         "by equivalent electric circuits, Kramers-Kronig tests and local operating models.\n"
-        "Program page: " + homePageAddress());
+        "Program page: " +
+        homePageAddress());
     reference->setMaximumHeight(80);
     layout->addWidget(reference);
 

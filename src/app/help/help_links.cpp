@@ -15,7 +15,10 @@ QString onlineHelpAddress()
     return QSettings("Quorvix", "Quorvane").value("onlineHelpAddress", kDefaultOnlineHelpAddress).toString();
 }
 
-QString homePageAddress() { return QSettings("Quorvix", "Quorvane").value("homePageAddress", kDefaultHomePageAddress).toString(); }
+QString homePageAddress()
+{
+    return QSettings("Quorvix", "Quorvane").value("homePageAddress", kDefaultHomePageAddress).toString();
+}
 
 void openAddress(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 

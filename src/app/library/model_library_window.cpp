@@ -119,7 +119,8 @@ QWidget* ModelLibraryWindow::createTab(int tabIndex, const char* caption)
         group->addButton(choice, entry.position);
         if (entry.position == 1) choice->setChecked(true);
         const std::string address = collectionEntryAddress(collectionAddress().toStdString(), entry);
-        auto* picture = new PictureLink(address.empty() ? std::function<void()>{} : [address] { openPage(address); }, cell);
+        auto* picture = new PictureLink(
+            address.empty() ? std::function<void()>{} : [address] { openPage(address); }, cell);
         picture->setObjectName("libraryPicture_" + id);
         picture->setPixmap(QPixmap::fromImage(circuitCodeImage(entry.code, font())));
         if (!address.empty()) {

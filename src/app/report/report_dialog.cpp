@@ -21,7 +21,8 @@ ReportDialog::ReportDialog(QWidget* parent) : QDialog(parent)
     algorithm_ = box("reportAlgorithmBox", "Algorithm");
     iterations_ = box("reportIterationsBox", "Number of Iterations");
     function_ = box("reportFunctionBox", "Optimisation Function");
-    for (QCheckBox* b : {fileName_, circuit_, spectrum_, parameters_, statistics_, algorithm_, iterations_, function_}) layout->addWidget(b);
+    for (QCheckBox* b : {fileName_, circuit_, spectrum_, parameters_, statistics_, algorithm_, iterations_, function_})
+        layout->addWidget(b);
     auto* create = new QPushButton("Create HTML Report", this);
     create->setObjectName("createHtmlReportButton");
     create->setDefault(true);

@@ -51,7 +51,9 @@ SeriesDialog::SeriesDialog(UserDialogs& dialogs, QWidget* parent) : QDialog(pare
 {
     setObjectName("seriesDialog");
     setWindowTitle("Fit Series");
-    chooseFiles = [this] { return QFileDialog::getOpenFileNames(this, "Add Files", {}, "Data files (*.txt *.dat *.csv);;All files (*)"); };
+    chooseFiles = [this] {
+        return QFileDialog::getOpenFileNames(this, "Add Files", {}, "Data files (*.txt *.dat *.csv);;All files (*)");
+    };
     chooseFolder = [this] { return QFileDialog::getExistingDirectory(this, "Add Folder"); };
 
     auto* layout = new QVBoxLayout(this);
@@ -75,7 +77,8 @@ SeriesDialog::SeriesDialog(UserDialogs& dialogs, QWidget* parent) : QDialog(pare
         const QString folder = chooseFolder();
         if (!folder.isEmpty()) addFolder(folder);
     });
-    connect(addNamedButton(left, fileButtons, "removeFilesButton", "Remove"), &QPushButton::clicked, this, &SeriesDialog::removeSelected);
+    connect(addNamedButton(left, fileButtons, "removeFilesButton", "Remove"), &QPushButton::clicked, this,
+            &SeriesDialog::removeSelected);
     connect(addNamedButton(left, fileButtons, "naturalOrderButton", "Natural Order"), &QPushButton::clicked, this,
             &SeriesDialog::sortNaturally);
     leftLayout->addLayout(fileButtons);
@@ -202,13 +205,15 @@ void SeriesDialog::start()
         return;
     }
     std::vector<SeriesFile> files;
-    for (int i = 0; i < files_->count(); ++i) files.push_back({static_cast<size_t>(i + 1), files_->item(i)->text().toStdString()});
+    for (int i = 0; i < files_->count(); ++i)
+        files.push_back({static_cast<size_t>(i + 1), files_->item(i)->text().toStdString()});
     names_ = runner_->parameterNames();
     rows_.clear();
     results_->setRowCount(0);
     QStringList headers = {"#", "File", "Points"};
     for (const std::string& n : names_) headers << QString::fromStdString(n) << QString::fromStdString(n) + " Error %";
-    headers << "Iterations" << "Warning";
+    headers << "Iterations"
+            << "Warning";
     results_->setColumnCount(static_cast<int>(headers.size()));
     results_->setHorizontalHeaderLabels(headers);
     {
@@ -230,10 +235,12 @@ void SeriesDialog::start()
         SeriesCallbacks callbacks;
         callbacks.poll = [this] { return cancelRequested_.load(); };
         callbacks.rowDone = [this](const SeriesRow& row) {
-            QMetaObject::invokeMethod(this, [this, row] { rowFinished(row); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, row] { rowFinished(row); }, Qt::QueuedConnection);
         };
         runner_->run(files, callbacks);
-        QMetaObject::invokeMethod(this, [this] { runFinished(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { runFinished(); }, Qt::QueuedConnection);
     });
 }
 
@@ -271,7 +278,8 @@ void SeriesDialog::showRow(int position)
     for (size_t p = 0; p < names_.size(); ++p) {
         const bool has = row.fitted && p < row.values.size();
         results_->setItem(position, column++, readOnlyItem(has ? QString::number(row.values[p], 'g', 6) : ""));
-        results_->setItem(position, column++, readOnlyItem(has && p < row.errors.size() ? QString::fromStdString(row.errors[p]) : ""));
+        results_->setItem(position, column++,
+                          readOnlyItem(has && p < row.errors.size() ? QString::fromStdString(row.errors[p]) : ""));
     }
     results_->setItem(position, column++, readOnlyItem(row.fitted ? QString::number(row.iterations) : ""));
     const QString remark = QString::fromStdString(row.fitted ? row.warning : row.failure);
@@ -285,7 +293,8 @@ void SeriesDialog::runFinished()
     finished_ = true;
     setRunning(false);
     const auto fitted = std::count_if(rows_.begin(), rows_.end(), [](const SeriesRow& r) { return r.fitted; });
-    status_->setText(QString("%1 of %2 files fitted%3").arg(fitted).arg(total_).arg(cancelRequested_ ? " (cancelled)" : ""));
+    status_->setText(
+        QString("%1 of %2 files fitted%3").arg(fitted).arg(total_).arg(cancelRequested_ ? " (cancelled)" : ""));
     results_->resizeColumnsToContents();
     emit seriesFinished();
 }
@@ -301,10 +310,13 @@ void SeriesDialog::updateTrend()
     for (const SeriesRow& row : rows_) {
         if (!row.fitted || p < 0 || static_cast<size_t>(p) >= row.values.size()) continue;
         std::optional<double> at = static_cast<double>(row.index);
-        if (byName) at = pattern.isValid() ? numberInName(pattern, QFileInfo(QString::fromStdString(row.file)).fileName()) : std::nullopt;
+        if (byName)
+            at = pattern.isValid() ? numberInName(pattern, QFileInfo(QString::fromStdString(row.file)).fileName())
+                                   : std::nullopt;
         if (!at) continue;
         bool ok = false;
-        const double percent = static_cast<size_t>(p) < row.errors.size() ? QString::fromStdString(row.errors[p]).toDouble(&ok) : 0.0;
+        const double percent =
+            static_cast<size_t>(p) < row.errors.size() ? QString::fromStdString(row.errors[p]).toDouble(&ok) : 0.0;
         x << *at;
         y << row.values[static_cast<size_t>(p)];
         error << (ok ? std::abs(row.values[static_cast<size_t>(p)]) * percent / 100.0 : 0.0);
@@ -326,7 +338,8 @@ void SeriesDialog::updateTrend()
 void SeriesDialog::exportCsv()
 {
     if (rows_.empty()) return;
-    const QString path = dialogs_.saveFile(this, "Export CSV", QDir::homePath() + "/series.csv", "CSV files (*.csv)", "csv");
+    const QString path =
+        dialogs_.saveFile(this, "Export CSV", QDir::homePath() + "/series.csv", "CSV files (*.csv)", "csv");
     if (path.isEmpty()) return;
     std::string text = seriesCsvHeader(names_);
     for (const SeriesRow& row : rows_) text += seriesCsvRow(row, names_.size());

@@ -13,7 +13,8 @@
 
 namespace quorv::app {
 
-CircuitSuggestionWindow::CircuitSuggestionWindow(QWidget* parent, Runner runner) : QDialog(parent), runner_(std::move(runner))
+CircuitSuggestionWindow::CircuitSuggestionWindow(QWidget* parent, Runner runner)
+    : QDialog(parent), runner_(std::move(runner))
 {
     setObjectName("circuitSuggestionWindow");
     setWindowTitle("Suggest EEC");
@@ -109,7 +110,8 @@ void CircuitSuggestionWindow::showCandidate(int candidate)
     const SuggestionCandidate& c = suggestionCandidates()[static_cast<size_t>(candidate - 1)];
     picture_->setPixmap(QPixmap::fromImage(circuitCodeImage(c.code, font())));
     const double best = result_.best[static_cast<size_t>(candidate - 1)];
-    const QString value = best < kNoFitValue ? QString("reduced sum of squares %1").arg(best, 0, 'g', 4) : QString("no fit recorded");
+    const QString value =
+        best < kNoFitValue ? QString("reduced sum of squares %1").arg(best, 0, 'g', 4) : QString("no fit recorded");
     candidateCaption_->setText(QString("Candidate %1: %2   (%3)").arg(candidate).arg(c.expression, value));
 }
 

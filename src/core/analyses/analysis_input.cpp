@@ -11,9 +11,9 @@ void requireAnalysableSpectrum(const MeasuredSpectrum& spectrum)
 {
     if (spectrum.empty()) throw Error(kNoMeasuredDataMessage);
     for (size_t i = 0; i < spectrum.size(); ++i) {
-        if (!std::isfinite(spectrum.omega[i]) || !std::isfinite(spectrum.re[i]) ||
-            !std::isfinite(spectrum.negIm[i]))
-            throw Error("Point " + std::to_string(i + 1) + " of the spectrum holds a value that is not a finite number");
+        if (!std::isfinite(spectrum.omega[i]) || !std::isfinite(spectrum.re[i]) || !std::isfinite(spectrum.negIm[i]))
+            throw Error("Point " + std::to_string(i + 1) +
+                        " of the spectrum holds a value that is not a finite number");
         if (spectrum.omega[i] <= 0.0)
             throw Error("Point " + std::to_string(i + 1) +
                         " of the spectrum has a frequency of zero or below; the analysis needs positive frequencies");

@@ -8,15 +8,17 @@ namespace quorv {
 
 std::string subtractCircuitConfirmation(Connection connection)
 {
-    return std::string("The impedance of the assembled EEC (calculated using \r\n"
-                       "parameter  values listed in Results/In.Val column)\r\n"
-                       "will be subtracted (assuming a ") +
+    return std::string(
+               "The impedance of the assembled EEC (calculated using \r\n"
+               "parameter  values listed in Results/In.Val column)\r\n"
+               "will be subtracted (assuming a ") +
            (connection == Connection::Series ? "series" : "parallel") +
            " connection)\r\nfrom the experimental EIS spectrum";
 }
 
-CircuitSubtractionOutcome subtractCircuit(MeasuredSpectrum& spectrum, const EvaluationPlan& plan, const UserElement* user,
-                     std::span<const double> parameters, Connection connection, const PollCallback& poll)
+CircuitSubtractionOutcome subtractCircuit(MeasuredSpectrum& spectrum, const EvaluationPlan& plan,
+                                          const UserElement* user, std::span<const double> parameters,
+                                          Connection connection, const PollCallback& poll)
 {
     if (parameters.size() != plan.parameterCount) throw Error(kParametersErrorMessage);
     PlainEvaluator evaluator(plan, user);

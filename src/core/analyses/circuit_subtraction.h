@@ -25,8 +25,9 @@ enum class CircuitSubtractionOutcome { Done, FormulaError, Stopped };
 // the circuit cannot be subtracted raises a message naming the frequency. Unless
 // the outcome is Done the spectrum is left unchanged: a formula error of the
 // user-defined element, a stop or a failure never leaves it half subtracted.
-CircuitSubtractionOutcome subtractCircuit(MeasuredSpectrum& spectrum, const EvaluationPlan& plan, const UserElement* user,
-                     std::span<const double> parameters, Connection connection, const PollCallback& poll = {});
+CircuitSubtractionOutcome subtractCircuit(MeasuredSpectrum& spectrum, const EvaluationPlan& plan,
+                                          const UserElement* user, std::span<const double> parameters,
+                                          Connection connection, const PollCallback& poll = {});
 
 // Subtract EEC on the workspace: the parameter vector is the "Result/In.Val."
 // column of the parameter table ("Parameters error" when a cell is not a number),

@@ -24,7 +24,8 @@ struct Layout {
     int columns() const { return first() - 1 + m; }
 };
 
-std::vector<double> timeConstants(const MeasuredSpectrum& s, int m) {
+std::vector<double> timeConstants(const MeasuredSpectrum& s, int m)
+{
     const auto [lo, hi] = std::minmax_element(s.omega.begin(), s.omega.end());
     const double tauMin = 1.0 / *hi, tauMax = 1.0 / *lo;
     std::vector<double> tau(static_cast<std::size_t>(m));
@@ -36,11 +37,12 @@ std::vector<double> timeConstants(const MeasuredSpectrum& s, int m) {
 
 // The model's real and negated imaginary part per unknown at omega (unweighted).
 void modelRow(const Layout& l, const std::vector<double>& tau, double omega, std::vector<double>& re,
-              std::vector<double>& negIm) {
+              std::vector<double>& negIm)
+{
     re.assign(static_cast<std::size_t>(l.columns()) + 1, 0.0);
     negIm.assign(re.size(), 0.0);
     re[1] = 1.0;
-    negIm[2] = -omega;  // j omega L: -Z'' = -omega L
+    negIm[2] = -omega;                          // j omega L: -Z'' = -omega L
     if (l.capacitance) negIm[3] = 1.0 / omega;  // 1/(j omega C): -Z'' = 1/(omega C)
     for (int k = 0; k < l.m; ++k) {
         const double x = omega * tau[static_cast<std::size_t>(k)];
@@ -60,7 +62,8 @@ constexpr double kPlateauFactor = 1.5;
 // off; searching up to N/2 for thousands of points would take minutes.
 constexpr int kMostSearchedElements = 80;
 
-ComplexKkResult stoppedResult() {
+ComplexKkResult stoppedResult()
+{
     ComplexKkResult r;
     r.stopped = true;
     return r;
@@ -74,7 +77,8 @@ struct Fit {
 
 // The weighted complex least-squares fit for M elements; columns are scaled to unit norm
 // so that the solver's threshold does not drop the inductance's tiny coefficient.
-Fit fitElements(const MeasuredSpectrum& s, const Layout& l, const std::vector<double>& tau, const PollCallback& poll) {
+Fit fitElements(const MeasuredSpectrum& s, const Layout& l, const std::vector<double>& tau, const PollCallback& poll)
+{
     const int n = static_cast<int>(s.size()), cols = l.columns();
     DesignArray a(2 * n, cols + 1);
     std::vector<double> re, negIm;
@@ -116,7 +120,8 @@ Fit fitElements(const MeasuredSpectrum& s, const Layout& l, const std::vector<do
 }
 
 void fillResult(ComplexKkResult& r, const MeasuredSpectrum& s, const Layout& l, const std::vector<double>& tau,
-                const Fit& fit) {
+                const Fit& fit)
+{
     const std::vector<double>& c = fit.coefficients;
     r.elements = l.m;
     r.mu = fit.mu;
@@ -148,12 +153,15 @@ void fillResult(ComplexKkResult& r, const MeasuredSpectrum& s, const Layout& l, 
 
 }  // namespace
 
-ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOptions& options, const PollCallback& poll) {
+ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOptions& options,
+                             const PollCallback& poll)
+{
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 3, "the complex Kramers-Kronig test");
     for (std::size_t i = 0; i < spectrum.size(); ++i)
         if (modulusOf(spectrum.re[i], spectrum.negIm[i]) == 0.0)
-            throw Error("Point " + std::to_string(i + 1) + " has a zero impedance, which the complex test cannot weight");
+            throw Error("Point " + std::to_string(i + 1) +
+                        " has a zero impedance, which the complex test cannot weight");
     const int n = static_cast<int>(spectrum.size());
     // 2N equations for 2 or 3 series unknowns and M resistances.
     const int maxElements = 2 * n - 3;
@@ -189,7 +197,8 @@ ComplexKkResult runComplexKk(const MeasuredSpectrum& spectrum, const ComplexKkOp
     const double plateau = kPlateauFactor * *std::min_element(chi.begin(), chi.end());
     int chosen = last;
     for (int m = 1; m <= last; ++m)
-        if (fits[static_cast<std::size_t>(m - 1)].mu <= options.criterion && chi[static_cast<std::size_t>(m - 1)] <= plateau) {
+        if (fits[static_cast<std::size_t>(m - 1)].mu <= options.criterion &&
+            chi[static_cast<std::size_t>(m - 1)] <= plateau) {
             chosen = m;
             break;
         }

@@ -30,18 +30,18 @@ struct ComplexKkOptions {
 };
 
 struct ComplexKkResult {
-    int elements = 0;                  // M used
-    double mu = 0.0;                   // mu at that M
-    double pseudoChiSquare = 0.0;      // sum of (dRe^2 + dIm^2) with the residuals as fractions
-    std::vector<double> tau;           // tau_k, s
-    std::vector<double> resistance;    // R_k, Ohm
-    double seriesResistance = 0.0;     // Ohm
-    double seriesInductance = 0.0;     // H
-    double inverseCapacitance = 0.0;   // 1/F (0 without the series capacitance)
-    std::vector<double> frequency;     // f_i, Hz, in the data's order
+    int elements = 0;                 // M used
+    double mu = 0.0;                  // mu at that M
+    double pseudoChiSquare = 0.0;     // sum of (dRe^2 + dIm^2) with the residuals as fractions
+    std::vector<double> tau;          // tau_k, s
+    std::vector<double> resistance;   // R_k, Ohm
+    double seriesResistance = 0.0;    // Ohm
+    double seriesInductance = 0.0;    // H
+    double inverseCapacitance = 0.0;  // 1/F (0 without the series capacitance)
+    std::vector<double> frequency;    // f_i, Hz, in the data's order
     std::vector<double> fittedRe, fittedNegIm;
     std::vector<double> deltaRe, deltaIm;  // (Z_i - Z^_i) * 100 / |Z_i|, per cent
-    bool stopped = false;              // the poll asked to stop; nothing else is set
+    bool stopped = false;                  // the poll asked to stop; nothing else is set
 };
 
 // Raises quorv::Error with a clear message for an empty or unusable spectrum (see

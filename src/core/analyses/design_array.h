@@ -14,10 +14,11 @@ class DesignArray {
 public:
     DesignArray() = default;
     DesignArray(int rows, int cols)
-        : rows_(rows), cols_(cols), stride_(static_cast<size_t>(rows) + 1),
+        : rows_(rows),
+          cols_(cols),
+          stride_(static_cast<size_t>(rows) + 1),
           data_(stride_ * (static_cast<size_t>(cols) + 1), 0.0)
-    {
-    }
+    {}
 
     int rows() const { return rows_; }
     int cols() const { return cols_; }

@@ -189,7 +189,8 @@ DrtResult runDrt(const MeasuredSpectrum& spectrum, const DrtOptions& options, co
         if (!chosen) return stoppedResult();
         result.lambda = *chosen;
     }
-    const NonnegativeSolution solution = solveNonnegativeLeastSquares(system.regularisedNormal(result.lambda), system.rhs, poll);
+    const NonnegativeSolution solution =
+        solveNonnegativeLeastSquares(system.regularisedNormal(result.lambda), system.rhs, poll);
     if (solution.status == NonnegativeStatus::Stopped) return stoppedResult();
     if (solution.status == NonnegativeStatus::Singular)
         throw Error("The DRT could not be computed: the regularised system is singular; try a larger lambda");
@@ -202,7 +203,8 @@ DrtResult runDrt(const MeasuredSpectrum& spectrum, const DrtOptions& options, co
     distributionSpectrum(kernel, x, u.basisOffset, distribution);
     completeLumpedElements(spectrum, weight, options, distribution, result);
     fillSpectrumAndResiduals(spectrum, weight, distribution, result);
-    fillGrid(basis, std::vector<double>(x.begin() + static_cast<long>(u.basisOffset), x.end()), options.gridCount, result);
+    fillGrid(basis, std::vector<double>(x.begin() + static_cast<long>(u.basisOffset), x.end()), options.gridCount,
+             result);
     return result;
 }
 

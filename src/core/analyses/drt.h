@@ -34,11 +34,11 @@ struct DrtResult {
     DrtMode mode = DrtMode::Combined;
     double lambda = 0.0;
     bool lambdaAutomatic = false;
-    double ohmicResistance = 0.0;  // R_inf, Ohm
-    double inductance = 0.0;       // H; 0 unless asked for
-    std::vector<double> tau;       // s, the output grid, evenly spaced in ln tau
-    std::vector<double> gamma;     // Ohm, gamma(ln tau) on that grid
-    FittedSpectrum fitted;         // Z', -Z'' of the distribution at the measured frequencies
+    double ohmicResistance = 0.0;                // R_inf, Ohm
+    double inductance = 0.0;                     // H; 0 unless asked for
+    std::vector<double> tau;                     // s, the output grid, evenly spaced in ln tau
+    std::vector<double> gamma;                   // Ohm, gamma(ln tau) on that grid
+    FittedSpectrum fitted;                       // Z', -Z'' of the distribution at the measured frequencies
     std::vector<double> residualRe, residualIm;  // (fitted - measured) * 100 / |Z_n|, per cent
     std::vector<DrtPeak> peaks;
     double pseudoChiSquare = 0.0;  // sum_n ((dZ'_n)^2 + (dZ''_n)^2) / |Z_n|^2

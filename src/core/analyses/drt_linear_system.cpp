@@ -25,8 +25,8 @@ double DrtLinearSystem::residualSumOfSquares(const std::vector<double>& y) const
     return sum;
 }
 
-DrtLinearSystem makeDrtLinearSystem(size_t rows, size_t cols, std::vector<double> design,
-                                    std::vector<double> target, const SquareMatrix& penalty)
+DrtLinearSystem makeDrtLinearSystem(size_t rows, size_t cols, std::vector<double> design, std::vector<double> target,
+                                    const SquareMatrix& penalty)
 {
     DrtLinearSystem s;
     s.rows = rows;

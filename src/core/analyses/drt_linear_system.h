@@ -32,7 +32,7 @@ inline constexpr double kDrtRidge = 1e-12;
 
 // Scales the columns of design (rows x cols, row after row) to unit length and
 // forms the normal equations; penalty is given for the unscaled columns.
-DrtLinearSystem makeDrtLinearSystem(size_t rows, size_t cols, std::vector<double> design,
-                                    std::vector<double> target, const SquareMatrix& penalty);
+DrtLinearSystem makeDrtLinearSystem(size_t rows, size_t cols, std::vector<double> design, std::vector<double> target,
+                                    const SquareMatrix& penalty);
 
 }  // namespace quorv

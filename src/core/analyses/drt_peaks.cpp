@@ -58,9 +58,9 @@ std::vector<DrtPeak> findDrtPeaks(const std::vector<double>& lnTau, const std::v
     const std::vector<size_t> maxima = significantMaxima(gamma);
     std::vector<size_t> bounds{0};
     for (size_t k = 0; k + 1 < maxima.size(); ++k)
-        bounds.push_back(static_cast<size_t>(
-            std::min_element(gamma.begin() + static_cast<long>(maxima[k]), gamma.begin() + static_cast<long>(maxima[k + 1])) -
-            gamma.begin()));
+        bounds.push_back(static_cast<size_t>(std::min_element(gamma.begin() + static_cast<long>(maxima[k]),
+                                                              gamma.begin() + static_cast<long>(maxima[k + 1])) -
+                                             gamma.begin()));
     bounds.push_back(gamma.empty() ? 0 : gamma.size() - 1);
 
     std::vector<DrtPeak> peaks;

@@ -61,8 +61,7 @@ const std::array<SubtractableElementSpec, 8> kElements = [] {
     for (size_t i = 0; i < elements.size(); ++i) {
         const SubtractionRow& row = kRows[i];
         const ElementSpec& spec = elementSpec(row.kind);
-        elements[i] = {row.kind, spec.caption, row.placeholders, spec.parameters.size(), row.impedance,
-                       row.admittance};
+        elements[i] = {row.kind, spec.caption, row.placeholders, spec.parameters.size(), row.impedance, row.admittance};
     }
     return elements;
 }();
@@ -123,9 +122,10 @@ void subtractElement(MeasuredSpectrum& spectrum, ElementKind element, std::span<
     for (size_t i = 0; i < result.size(); ++i) {
         const double w = result.omega[i];
         const Impedance point{result.re[i], result.negIm[i]};
-        const Impedance z = connection == Connection::Series
-                                ? subtractSeries(point, impedanceForSeriesSubtraction(spec.impedance(values.data(), w), w))
-                                : subtractParallel(point, elementAdmittance(spec, values.data(), w));
+        const Impedance z =
+            connection == Connection::Series
+                ? subtractSeries(point, impedanceForSeriesSubtraction(spec.impedance(values.data(), w), w))
+                : subtractParallel(point, elementAdmittance(spec, values.data(), w));
         result.re[i] = z.re;
         result.negIm[i] = z.x;
     }

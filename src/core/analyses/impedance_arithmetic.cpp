@@ -60,7 +60,8 @@ Impedance impedanceForSeriesSubtraction(Impedance z, double omega)
     if (std::isnan(z.re) || std::isnan(z.x))
         throw Error("The subtracted impedance is not defined" + atFrequency(omega));
     if (std::isinf(z.re) || std::isinf(z.x))
-        throw Error("The subtracted impedance is infinite" + atFrequency(omega) + ": it cannot be subtracted in series");
+        throw Error("The subtracted impedance is infinite" + atFrequency(omega) +
+                    ": it cannot be subtracted in series");
     return z;
 }
 

@@ -77,8 +77,8 @@ double fittedImaginary(const MeasuredSpectrum& s, int i, const std::vector<doubl
     return sum;
 }
 
-double fittedReal(const MeasuredSpectrum& s, int i, const std::vector<double>& omegaK,
-                  const std::vector<int>& elements, const std::vector<double>& c)
+double fittedReal(const MeasuredSpectrum& s, int i, const std::vector<double>& omegaK, const std::vector<int>& elements,
+                  const std::vector<double>& c)
 {
     double sum = c[1];
     for (size_t j = 0; j < elements.size(); ++j) {
@@ -102,8 +102,7 @@ int validatedTimeConstantCount(const MeasuredSpectrum& spectrum, const ExactDeci
     // make the fit underdetermined and the arrays needlessly large.
     if (ratio.negative() || ratio.isZero() || ratio.compareScaled(1, 1) > 0) throw Error(kInvalidKkRatioMessage);
     const int m = linearKkTimeConstantCount(spectrum.size(), ratio);
-    if (m < 2)
-        throw Error("Too few points for the linear K-K test: N * ratio must give at least two time constants");
+    if (m < 2) throw Error("Too few points for the linear K-K test: N * ratio must give at least two time constants");
     return m;
 }
 
@@ -116,8 +115,8 @@ void computeResiduals(const MeasuredSpectrum& s, LinearKkResult& r)
     for (size_t i = 0; i < n; ++i) {
         r.frequency[i] = hertzFrequency(s.omega[i]);
         r.deltaRe[i] = relativeDeviationPercent(checkedResult(r.fittedRe[i] - s.re[i]), s.re[i], r.undefinedResiduals);
-        r.deltaIm[i] = relativeDeviationPercent(checkedResult(r.fittedNegIm[i] - s.negIm[i]), s.negIm[i],
-                                                r.undefinedResiduals);
+        r.deltaIm[i] =
+            relativeDeviationPercent(checkedResult(r.fittedNegIm[i] - s.negIm[i]), s.negIm[i], r.undefinedResiduals);
     }
 }
 

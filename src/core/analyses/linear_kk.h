@@ -53,8 +53,7 @@ std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastO
 // "Invalid N/M ratio" for a ratio outside (0, 1], and a clear message when
 // N * ratio gives fewer than two time constants. poll is called between the
 // steps and inside the decompositions.
-LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio,
-                           const PollCallback& poll = {});
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio, const PollCallback& poll = {});
 
 // The "Save Data" file: "Freq dIm dRe", then f, dIm and dRe per point in the
 // fixed form, CR LF line ends; empty when there are no points.

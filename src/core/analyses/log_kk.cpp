@@ -43,7 +43,8 @@ LogKkWork descendingCopy(const MeasuredSpectrum& s)
 
 double slopeDenominator(double d)
 {
-    if (d == 0.0) throw Error("The Log-KK test cannot form the phase slope: two points it uses have the same frequency");
+    if (d == 0.0)
+        throw Error("The Log-KK test cannot form the phase slope: two points it uses have the same frequency");
     return d;
 }
 
@@ -114,7 +115,8 @@ LogKkResult runLogKk(const MeasuredSpectrum& spectrum)
     for (size_t i = 1; i < n; ++i) {
         const double reconstructed = checkedResult(r.modulusScale * std::exp(std::fabs(w.logModulus[i])));
         r.frequency.push_back(hertzFrequency(w.omega[i]));
-        r.residual.push_back(relativeDeviationPercent(w.modulus[i] - reconstructed, w.modulus[i], r.undefinedResiduals));
+        r.residual.push_back(
+            relativeDeviationPercent(w.modulus[i] - reconstructed, w.modulus[i], r.undefinedResiduals));
     }
     r.markerFrequency = hertzFrequency(w.omega[0]);
     return r;
@@ -124,7 +126,8 @@ std::string logKkSaveData(const LogKkResult& result)
 {
     if (result.frequency.empty()) return {};
     std::string out = headerLine("Freq d|Z|");
-    for (size_t i = 0; i < result.frequency.size(); ++i) out += fixedDataLine({result.frequency[i], result.residual[i]});
+    for (size_t i = 0; i < result.frequency.size(); ++i)
+        out += fixedDataLine({result.frequency[i], result.residual[i]});
     return out;
 }
 

@@ -210,10 +210,14 @@ std::string slopeHistogramData(const LomResult& r)
 std::string lomSaveData(const LomResult& result, LomChart chart)
 {
     switch (chart) {
-    case LomChart::TimeConstants: return singleHistogramData("Log(Tk) counts", result.logT);
-    case LomChart::Resistances: return singleHistogramData("Log(Rk) counts", result.logR);
-    case LomChart::Capacitances: return singleHistogramData("Log(Ck) counts", result.logC);
-    case LomChart::Slopes: return slopeHistogramData(result);
+    case LomChart::TimeConstants:
+        return singleHistogramData("Log(Tk) counts", result.logT);
+    case LomChart::Resistances:
+        return singleHistogramData("Log(Rk) counts", result.logR);
+    case LomChart::Capacitances:
+        return singleHistogramData("Log(Ck) counts", result.logC);
+    case LomChart::Slopes:
+        return slopeHistogramData(result);
     }
     return {};
 }

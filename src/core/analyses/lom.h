@@ -49,14 +49,14 @@ struct LomHistogram {
 // derivative, a zero time constant, a value that is not finite) is 0, so that it
 // counts as "not positive" and is left out like any other non-positive value.
 struct LomResult {
-    double increment = 0.0;   // inc
-    int valueBins = 0;        // K = round(18 / inc), rounded as the decimal typed
-    double slopeWidth = 0.0;  // r = inc / 4.5
-    int slopeBins = 0;        // S = round(4 / r) = K
-    std::vector<double> a, b;                   // dReZ/domega and -d(y/omega)/domega
-    std::vector<double> timeConstant;           // T_i = -b_i / a_i
-    std::vector<double> resistance;             // R_i
-    std::vector<double> capacitance;            // C_i = T_i / R_i
+    double increment = 0.0;                      // inc
+    int valueBins = 0;                           // K = round(18 / inc), rounded as the decimal typed
+    double slopeWidth = 0.0;                     // r = inc / 4.5
+    int slopeBins = 0;                           // S = round(4 / r) = K
+    std::vector<double> a, b;                    // dReZ/domega and -d(y/omega)/domega
+    std::vector<double> timeConstant;            // T_i = -b_i / a_i
+    std::vector<double> resistance;              // R_i
+    std::vector<double> capacitance;             // C_i = T_i / R_i
     std::vector<double> slopeT, slopeR, slopeC;  // 10 where not formed
     LomHistogram logT, logR, logC;               // x = bin centres
     LomHistogram slopeTHist, slopeRHist;         // x = slope bin centres c_i

@@ -15,10 +15,7 @@ const RepresentationAxes kAxes[] = {
     {"Phase shift, rad", "Frequency, Hz", false, true},
 };
 
-double phase(double re, double s, double zeroReplacement)
-{
-    return std::atan(s / (re == 0.0 ? zeroReplacement : re));
-}
+double phase(double re, double s, double zeroReplacement) { return std::atan(s / (re == 0.0 ? zeroReplacement : re)); }
 
 void addPoint(PlotPoints& p, Representation r, double hertz, double re, double s, double zeroReplacement)
 {
@@ -56,7 +53,8 @@ PlotPoints measuredPoints(const MeasuredSpectrum& spectrum, Representation repre
 
 PlotPoints fittedPoints(const FittedSpectrum& fitted, const MeasuredSpectrum& measured, Representation representation)
 {
-    const size_t n = representation == Representation::Nyquist ? fitted.size() : std::min(fitted.size(), measured.size());
+    const size_t n =
+        representation == Representation::Nyquist ? fitted.size() : std::min(fitted.size(), measured.size());
     PlotPoints p;
     for (size_t i = 0; i < n; ++i) {
         const double hertz = representation == Representation::Nyquist ? 0.0 : hertzFrequency(measured.omega[i]);
@@ -89,10 +87,18 @@ OtherPlotData otherPlot(const MeasuredSpectrum& spectrum, OtherPlot plot)
         const long double d = squaredModulus(re, s);
         double y = 0.0;
         switch (plot) {
-        case OtherPlot::NegImZ: y = s; break;
-        case OtherPlot::ReZ: y = re; break;
-        case OtherPlot::NegImY: y = d == 0.0L ? 0.0 : static_cast<double>(s / d); break;
-        case OtherPlot::ReY: y = d == 0.0L ? 0.0 : static_cast<double>(re / d); break;
+        case OtherPlot::NegImZ:
+            y = s;
+            break;
+        case OtherPlot::ReZ:
+            y = re;
+            break;
+        case OtherPlot::NegImY:
+            y = d == 0.0L ? 0.0 : static_cast<double>(s / d);
+            break;
+        case OtherPlot::ReY:
+            y = d == 0.0L ? 0.0 : static_cast<double>(re / d);
+            break;
         }
         if (d == 0.0L && kGuards[static_cast<size_t>(plot)]) data.guardMessage = kGuards[static_cast<size_t>(plot)];
         data.points.x.push_back(std::log10(hertzFrequency(spectrum.omega[i])));

@@ -13,9 +13,12 @@ namespace {
 const char* leftTitleOf(Representation r)
 {
     switch (r) {
-    case Representation::Nyquist: return "Residuals (ImZ), %";
-    case Representation::Modulus: return "Residuals (|Z|), %";
-    case Representation::Phase: return "Residuals (theta), %";
+    case Representation::Nyquist:
+        return "Residuals (ImZ), %";
+    case Representation::Modulus:
+        return "Residuals (|Z|), %";
+    case Representation::Phase:
+        return "Residuals (theta), %";
     }
     return "";
 }

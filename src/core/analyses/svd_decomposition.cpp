@@ -284,12 +284,16 @@ double svdHypotenuse(double a, double b)
     return absa * std::sqrt(1.0 + r * r);
 }
 
-bool svdDecompose(DesignArray& a, int m, int n, std::vector<double>& w, DesignArray& v,
-                  const PollCallback& poll)
+bool svdDecompose(DesignArray& a, int m, int n, std::vector<double>& w, DesignArray& v, const PollCallback& poll)
 {
     w.assign(static_cast<size_t>(n) + 1, 0.0);
     v = DesignArray(n, n);
-    Svd svd{a, m, n, w, v, std::vector<double>(static_cast<size_t>(n) + 1, 0.0),
+    Svd svd{a,
+            m,
+            n,
+            w,
+            v,
+            std::vector<double>(static_cast<size_t>(n) + 1, 0.0),
             std::vector<double>(static_cast<size_t>(std::max(m, n)) + 1, 0.0)};
     if (!svd.bidiagonalise(poll)) return false;
     svd.accumulateRight();

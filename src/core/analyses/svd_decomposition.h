@@ -23,8 +23,7 @@ inline constexpr int kSvdMaxIterations = 30;
 // w[1 ... n] the singular values (not sorted, non-negative when converged) and
 // v the n x n matrix V. poll is called once per outer step; when it asks to stop
 // the function returns false and the outputs are incomplete.
-bool svdDecompose(DesignArray& a, int m, int n, std::vector<double>& w, DesignArray& v,
-                  const PollCallback& poll = {});
+bool svdDecompose(DesignArray& a, int m, int n, std::vector<double>& w, DesignArray& v, const PollCallback& poll = {});
 
 // sqrt(a^2 + b^2) without destructive overflow or underflow; 0 for two zeros.
 double svdHypotenuse(double a, double b);

@@ -30,8 +30,8 @@ std::vector<double> projectRightHandSide(const DesignArray& u, const DesignArray
 
 }  // namespace
 
-std::optional<bool> SvdLeastSquares(const DesignArray& design, int n, int m,
-                                    std::vector<double>& coefficients, const PollCallback& poll)
+std::optional<bool> SvdLeastSquares(const DesignArray& design, int n, int m, std::vector<double>& coefficients,
+                                    const PollCallback& poll)
 {
     DesignArray u = design;
     std::vector<double> w;

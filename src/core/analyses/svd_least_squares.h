@@ -21,7 +21,7 @@ inline constexpr double kSvdThresholdFactor = 5e-16;
 // from x = V diag(1/w) U^T b. The result is true when every singular value was
 // used and false when at least one was dropped; it is empty when poll asked to
 // stop (coefficients are then unset).
-std::optional<bool> SvdLeastSquares(const DesignArray& design, int n, int m,
-                                    std::vector<double>& coefficients, const PollCallback& poll = {});
+std::optional<bool> SvdLeastSquares(const DesignArray& design, int n, int m, std::vector<double>& coefficients,
+                                    const PollCallback& poll = {});
 
 }  // namespace quorv

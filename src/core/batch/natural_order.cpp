@@ -8,7 +8,8 @@ namespace {
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The digit run starting at i, without its leading zeros; i moves past the run.
-std::string_view digitRun(std::string_view s, std::size_t& i) {
+std::string_view digitRun(std::string_view s, std::size_t& i)
+{
     const std::size_t start = i;
     while (i < s.size() && isDigit(s[i])) ++i;
     std::string_view run = s.substr(start, i - start);
@@ -17,7 +18,8 @@ std::string_view digitRun(std::string_view s, std::size_t& i) {
 }
 
 // -1, 0 or 1 as a is before, level with or after b, digit runs by value.
-int naturalCompare(std::string_view a, std::string_view b) {
+int naturalCompare(std::string_view a, std::string_view b)
+{
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         if (isDigit(a[i]) && isDigit(b[j])) {
@@ -38,13 +40,16 @@ int naturalCompare(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-bool naturalLess(std::string_view a, std::string_view b) {
+bool naturalLess(std::string_view a, std::string_view b)
+{
     const int c = naturalCompare(a, b);
     return c != 0 ? c < 0 : a < b;
 }
 
-void sortNaturally(std::vector<std::string>& names) {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
+void sortNaturally(std::vector<std::string>& names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const std::string& a, const std::string& b) { return naturalLess(a, b); });
 }
 
 }  // namespace quorv

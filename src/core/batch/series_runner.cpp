@@ -14,19 +14,22 @@
 namespace quorv {
 namespace {
 
-std::string trimmed(const std::string& text) {
+std::string trimmed(const std::string& text)
+{
     const std::size_t first = text.find_first_not_of(' ');
     return first == std::string::npos ? std::string{} : text.substr(first);
 }
 
-void appendNote(std::string& notes, const std::string& text) {
+void appendNote(std::string& notes, const std::string& text)
+{
     if (text.empty() || notes.find(text) != std::string::npos) return;
     notes += (notes.empty() ? "" : "; ") + text;
 }
 
 // Writes the previous result into "Result/In.Val." of the free rows; fixed rows keep
 // the value they are fixed at.
-void startFrom(Workspace& ws, const std::vector<double>& start) {
+void startFrom(Workspace& ws, const std::vector<double>& start)
+{
     const std::size_t rows = std::min(start.size(), ws.table.parameterCount());
     for (std::size_t i = 0; i < rows; ++i) {
         const int row = static_cast<int>(i + 1);
@@ -35,24 +38,28 @@ void startFrom(Workspace& ws, const std::vector<double>& start) {
 }
 
 // Near-equal contiguous blocks [first, last) of n items for k threads.
-std::pair<std::size_t, std::size_t> block(std::size_t n, std::size_t k, std::size_t t) {
+std::pair<std::size_t, std::size_t> block(std::size_t n, std::size_t k, std::size_t t)
+{
     return {n * t / k, n * (t + 1) / k};
 }
 
 }  // namespace
 
-SeriesRunner::SeriesRunner(SeriesSettings settings) : settings_(std::move(settings)) {
+SeriesRunner::SeriesRunner(SeriesSettings settings) : settings_(std::move(settings))
+{
     applyFitSetup(base_, settings_.setup);
     for (std::size_t r = 1; r <= base_.table.parameterCount(); ++r)
         names_.push_back(trimmed(base_.table.cell(static_cast<int>(r), ParameterTable::kParameterColumn)));
 }
 
-unsigned SeriesRunner::threadsFor(std::size_t files) const {
+unsigned SeriesRunner::threadsFor(std::size_t files) const
+{
     unsigned jobs = settings_.jobs ? settings_.jobs : std::max(1u, std::thread::hardware_concurrency());
     return static_cast<unsigned>(std::max<std::size_t>(1, std::min<std::size_t>(jobs, files)));
 }
 
-std::optional<std::string> SeriesRunner::chainNote(std::size_t files) const {
+std::optional<std::string> SeriesRunner::chainNote(std::size_t files) const
+{
     const unsigned threads = threadsFor(files);
     if (!settings_.chain || threads < 2) return std::nullopt;
     return "Each fit starts from the previous result within " + std::to_string(threads) +
@@ -61,15 +68,15 @@ std::optional<std::string> SeriesRunner::chainNote(std::size_t files) const {
 }
 
 SeriesRow SeriesRunner::fitFile(const SeriesFile& file, const std::vector<double>* start,
-                                const PollCallback& poll) const {
+                                const PollCallback& poll) const
+{
     SeriesRow row;
     row.index = file.index;
     row.file = file.path;
     std::string notes;
     try {
         Workspace ws = base_;
-        ws.measured =
-            settings_.importFiles ? importSpectrumFile(file.path).spectrum : loadSpectrumOrThrow(file.path);
+        ws.measured = settings_.importFiles ? importSpectrumFile(file.path).spectrum : loadSpectrumOrThrow(file.path);
         row.points = ws.measured.size();
         if (start) startFrom(ws, *start);
         FitControl control(poll, nullptr, [&notes](const std::string& text) { appendNote(notes, text); });
@@ -99,7 +106,8 @@ SeriesRow SeriesRunner::fitFile(const SeriesFile& file, const std::vector<double
     return row;
 }
 
-std::vector<SeriesRow> SeriesRunner::run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks) const {
+std::vector<SeriesRow> SeriesRunner::run(const std::vector<SeriesFile>& files, const SeriesCallbacks& callbacks) const
+{
     std::vector<SeriesRow> rows(files.size());
     std::vector<bool> done(files.size(), false);
     std::atomic<bool> cancelled{false};
@@ -129,7 +137,8 @@ std::vector<SeriesRow> SeriesRunner::run(const std::vector<SeriesFile>& files, c
             }
             return;
         }
-        for (std::size_t i = next++; i < files.size() && !poll(); i = next++) finish(i, fitFile(files[i], nullptr, poll));
+        for (std::size_t i = next++; i < files.size() && !poll(); i = next++)
+            finish(i, fitFile(files[i], nullptr, poll));
     };
 
     if (threads == 1) {

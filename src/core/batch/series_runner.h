@@ -33,8 +33,8 @@ struct SeriesRow {
     std::vector<std::string> errors;  // "Error %" as the table shows it
     FitStatistics statistics;         // reduced
     int iterations = 0;
-    std::string warning;              // the deviation warning and the fit's other notes
-    std::string failure;              // why the file has no values
+    std::string warning;  // the deviation warning and the fit's other notes
+    std::string failure;  // why the file has no values
 };
 
 struct SeriesSettings {

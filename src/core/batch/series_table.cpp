@@ -18,12 +18,14 @@ const char* const kStatisticNames[] = {"r^2 (complex)", "r^2 (Z** values)", "r^2
                                        "r^2 (amplitude)"};
 const char* const kStatisticKeys[] = {"complex", "imaginary", "real", "parametric", "amplitude"};
 
-std::vector<double> statisticValues(const FitStatistics& s) {
+std::vector<double> statisticValues(const FitStatistics& s)
+{
     return {s.complex, s.imaginary, s.real, s.parametric, s.amplitude};
 }
 
 // A field quoted when it holds a comma or a quote; line breaks become blanks.
-std::string csvField(const std::string& text) {
+std::string csvField(const std::string& text)
+{
     std::string field;
     bool quote = false;
     for (char c : text) {
@@ -35,7 +37,8 @@ std::string csvField(const std::string& text) {
     return quote ? "\"" + field + "\"" : field;
 }
 
-std::vector<std::string> lines(const std::string& text) {
+std::vector<std::string> lines(const std::string& text)
+{
     std::vector<std::string> out;
     std::istringstream in(text);
     std::string line;
@@ -48,23 +51,26 @@ std::vector<std::string> lines(const std::string& text) {
 
 }  // namespace
 
-std::string roundTripText(double value) {
+std::string roundTripText(double value)
+{
     if (!std::isfinite(value)) return "";
     char buf[32];
     const auto result = std::to_chars(buf, buf + sizeof buf, value);
     return std::string(buf, result.ptr);
 }
 
-std::string seriesCsvHeader(const std::vector<std::string>& parameterNames) {
+std::string seriesCsvHeader(const std::vector<std::string>& parameterNames)
+{
     std::string line = "index,file,points";
     for (const std::string& name : parameterNames) line += "," + csvField(name) + "," + csvField(name + " Error %");
     for (const char* name : kStatisticNames) line += "," + csvField(name);
     return line + ",iterations,warning,failure\n";
 }
 
-std::string seriesCsvRow(const SeriesRow& row, std::size_t parameterCount) {
-    std::string line = std::to_string(row.index) + "," + csvField(row.file) + "," +
-                       (row.points ? std::to_string(row.points) : "");
+std::string seriesCsvRow(const SeriesRow& row, std::size_t parameterCount)
+{
+    std::string line =
+        std::to_string(row.index) + "," + csvField(row.file) + "," + (row.points ? std::to_string(row.points) : "");
     for (std::size_t i = 0; i < parameterCount; ++i) {
         line += "," + (row.fitted && i < row.values.size() ? roundTripText(row.values[i]) : "");
         line += "," + (row.fitted && i < row.errors.size() ? csvField(row.errors[i]) : "");
@@ -74,7 +80,8 @@ std::string seriesCsvRow(const SeriesRow& row, std::size_t parameterCount) {
     return line + "," + csvField(row.warning) + "," + csvField(row.failure) + "\n";
 }
 
-std::string seriesJsonLine(const SeriesRow& row, const std::vector<std::string>& parameterNames) {
+std::string seriesJsonLine(const SeriesRow& row, const std::vector<std::string>& parameterNames)
+{
     std::string line = "{\"index\": " + std::to_string(row.index) + ", \"file\": " + jsonString(row.file) +
                        ", \"points\": " + std::to_string(row.points) + ", \"parameters\": [";
     if (row.fitted) {
@@ -99,21 +106,25 @@ std::string seriesJsonLine(const SeriesRow& row, const std::vector<std::string>&
     return line + "}\n";
 }
 
-std::string mergeSeriesCsv(const std::vector<SeriesCsvPart>& parts) {
+std::string mergeSeriesCsv(const std::vector<SeriesCsvPart>& parts)
+{
     std::string header;
     std::map<long long, std::pair<std::string, const std::string*>> rows;  // position: line, part name
     for (const SeriesCsvPart& part : parts) {
         const std::vector<std::string> l = lines(part.text);
         if (l.empty()) throw Error(part.name + ": no header line");
-        if (header.empty()) header = l.front();
-        else if (l.front() != header) throw Error(part.name + ": the columns differ from those of " + parts.front().name);
+        if (header.empty())
+            header = l.front();
+        else if (l.front() != header)
+            throw Error(part.name + ": the columns differ from those of " + parts.front().name);
         for (std::size_t i = 1; i < l.size(); ++i) {
             const std::optional<int> position = parseInteger(l[i].substr(0, l[i].find(',')));
             if (!position || *position < 1)
                 throw Error(part.name + ": line " + std::to_string(i + 1) + " does not start with a file position");
             const auto [at, added] = rows.emplace(*position, std::make_pair(l[i], &part.name));
             if (!added)
-                throw Error(part.name + ": file position " + std::to_string(*position) + " is also in " + *at->second.second);
+                throw Error(part.name + ": file position " + std::to_string(*position) + " is also in " +
+                            *at->second.second);
         }
     }
     std::string merged = header + "\n";

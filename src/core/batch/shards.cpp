@@ -4,7 +4,8 @@
 
 namespace quorv {
 
-std::optional<Shard> parseShard(const std::string& text) {
+std::optional<Shard> parseShard(const std::string& text)
+{
     const std::size_t slash = text.find('/');
     if (slash == std::string::npos) return std::nullopt;
     const std::optional<long long> k = parseInteger(text.substr(0, slash));
@@ -13,7 +14,8 @@ std::optional<Shard> parseShard(const std::string& text) {
     return Shard{static_cast<std::size_t>(*k), static_cast<std::size_t>(*n)};
 }
 
-std::vector<std::size_t> shardPositions(std::size_t total, const Shard& shard) {
+std::vector<std::size_t> shardPositions(std::size_t total, const Shard& shard)
+{
     std::vector<std::size_t> positions;
     for (std::size_t i = shard.index - 1; i < total; i += shard.count) positions.push_back(i);
     return positions;

@@ -55,8 +55,7 @@ void BoardLayout::placeSeries(int clicked, const std::string& caption)
     const int row = wireTop(clicked);
     std::set<int> bridgedRows;
     for (const BoardWire& w : wires_)
-        if (w.kind != WireKind::Connector && w.rect.top != row && w.rect.right() == x)
-            bridgedRows.insert(w.rect.top);
+        if (w.kind != WireKind::Connector && w.rect.top != row && w.rect.right() == x) bridgedRows.insert(w.rect.top);
     for (BoardWire& w : wires_) {
         int from = w.kind == WireKind::Connector ? x - kWireThickness : x;
         if (w.rect.left >= from) w.rect.left += kSeriesShift;
@@ -76,8 +75,10 @@ void BoardLayout::placeParallel(int clicked, const std::string& caption)
     const int row = wireTop(clicked);
     const int below = row + kWireThickness;
     for (BoardWire& w : wires_) {
-        if (w.rect.top > below) w.rect.top += kParallelOffset;
-        else if (w.kind == WireKind::Connector && w.rect.bottom() > below) w.rect.height += kParallelOffset;
+        if (w.rect.top > below)
+            w.rect.top += kParallelOffset;
+        else if (w.kind == WireKind::Connector && w.rect.bottom() > below)
+            w.rect.height += kParallelOffset;
     }
     for (BoardCaption& c : captions_)
         if (c.rect.top > below) c.rect.top += kParallelOffset;

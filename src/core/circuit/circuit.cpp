@@ -40,8 +40,7 @@ ElementCounts Circuit::counts() const
 
 void Circuit::place(ElementKind kind, size_t clicked, InsertionMode mode)
 {
-    if (kind == ElementKind::U && hasUserElement())
-        throw Error("A circuit holds at most one user-defined element");
+    if (kind == ElementKind::U && hasUserElement()) throw Error("A circuit holds at most one user-defined element");
     if (elements_.size() >= kMaxElements)
         throw Error("A circuit holds at most " + std::to_string(kMaxElements) + " elements");
     if (!empty() && clicked >= elements_.size())
@@ -60,8 +59,10 @@ void Circuit::place(ElementKind kind, size_t clicked, InsertionMode mode)
         const std::string& x = elements_[clicked].name;
         const char op = mode == InsertionMode::Series ? '*' : '^';
         expression_ = replaceWholeName(expression_, x, "(" + x + op + element.name + ")");
-        if (mode == InsertionMode::Series) board_.placeSeries(static_cast<int>(clicked), element.caption);
-        else board_.placeParallel(static_cast<int>(clicked), element.caption);
+        if (mode == InsertionMode::Series)
+            board_.placeSeries(static_cast<int>(clicked), element.caption);
+        else
+            board_.placeParallel(static_cast<int>(clicked), element.caption);
     }
     elements_.push_back(std::move(element));
 }

@@ -11,10 +11,8 @@ constexpr ParameterSpec kWarburg[] = {{"Aw", "5000", "10000000", "0", "10000"}};
 constexpr ParameterSpec kConstantPhase[] = {{"P", "0.00002", "0.0005", "0", "0.000002"},
                                             {"n", "1", "1", "0", "0.8", false}};
 constexpr ParameterSpec kInductor[] = {{"L", "0.00001", "0.00001", "0", "0.000001"}};
-constexpr ParameterSpec kWarburgShort[] = {{"Wsr", "5000", "10000000", "0", "10000"},
-                                           {"Wsc", "10", "10", "0", "0.5"}};
-constexpr ParameterSpec kWarburgOpen[] = {{"Wor", "5000", "10000000", "0", "10000"},
-                                          {"Woc", "10", "10", "0", "0.5"}};
+constexpr ParameterSpec kWarburgShort[] = {{"Wsr", "5000", "10000000", "0", "10000"}, {"Wsc", "10", "10", "0", "0.5"}};
+constexpr ParameterSpec kWarburgOpen[] = {{"Wor", "5000", "10000000", "0", "10000"}, {"Woc", "10", "10", "0", "0.5"}};
 constexpr ParameterSpec kGerischer[] = {{"Yg", "1", "1", "0", "0.5"}, {"Kg", "0.25", "0.25", "0", "0.1"}};
 constexpr ParameterSpec kUserDefined[] = {{"UP", "1", "1", "0", "0.5", false}};
 
@@ -22,8 +20,8 @@ const std::array<ElementSpec, kKindCount> kCatalogue = {{
     {ElementKind::C, 'C', "capacitor", "C", "C - Capasitor", kCapacitor, plain::capacitor, guarded::capacitor},
     {ElementKind::R, 'R', "resistor", "R", "R - Resistor", kResistor, plain::resistor, plain::resistor},
     {ElementKind::W, 'W', "Warburg", "W", "W - Warburg", kWarburg, plain::warburg, plain::warburg},
-    {ElementKind::P, 'P', "constant phase element", "CPE", "CPE - Constant Phase", kConstantPhase,
-     plain::constantPhase, guarded::constantPhase},
+    {ElementKind::P, 'P', "constant phase element", "CPE", "CPE - Constant Phase", kConstantPhase, plain::constantPhase,
+     guarded::constantPhase},
     {ElementKind::L, 'L', "inductor", "L", "L - Inductor", kInductor, plain::inductor, plain::inductor},
     {ElementKind::D, 'D', "Warburg short", "Ws", "Ws - Warburg Short", kWarburgShort, plain::warburgShort,
      guarded::warburgShort},

@@ -40,13 +40,13 @@ using ImpedanceFunction = Impedance (*)(double* parameters, const FrequencyPoint
 
 struct ElementSpec {
     ElementKind kind;
-    char letter;              // code letter in circuit codes and element names
-    const char* kindName;     // "capacitor"
-    const char* caption;      // board caption prefix: "CPE" for P, "Ws" for D, ...
-    const char* menuCaption;  // "C - Capasitor"
+    char letter;                                // code letter in circuit codes and element names
+    const char* kindName;                       // "capacitor"
+    const char* caption;                        // board caption prefix: "CPE" for P, "Ws" for D, ...
+    const char* menuCaption;                    // "C - Capasitor"
     std::span<const ParameterSpec> parameters;  // the U element repeats its one row k times
-    ImpedanceFunction plain;    // nullptr for U: the formulas answer
-    ImpedanceFunction guarded;  // nullptr for U
+    ImpedanceFunction plain;                    // nullptr for U: the formulas answer
+    ImpedanceFunction guarded;                  // nullptr for U
 };
 
 const std::array<ElementSpec, kKindCount>& elementCatalogue();

@@ -97,8 +97,10 @@ Impedance gerischerOf(double yg, double kg, double omega)
 {
     const double m = std::hypot(omega, kg);
     double plus = m + kg, minus = m - kg;
-    if (kg >= 0.0) minus = omega * (omega / plus);
-    else plus = omega * (omega / minus);
+    if (kg >= 0.0)
+        minus = omega * (omega / plus);
+    else
+        plus = omega * (omega / minus);
     const double denominator = std::sqrt(2.0) * yg * m;
     return {std::sqrt(plus) / denominator, std::sqrt(minus) / denominator};
 }

@@ -6,7 +6,8 @@
 namespace quorv {
 namespace {
 
-const char* const kFittingHeaders[] = {"Parameters", "Upper Limit", "Lower Limit", "Result/In.Val.", "   Error %", "Fix"};
+const char* const kFittingHeaders[] = {"Parameters",     "Upper Limit", "Lower Limit",
+                                       "Result/In.Val.", "   Error %",  "Fix"};
 
 }  // namespace
 

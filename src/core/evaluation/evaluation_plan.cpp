@@ -41,7 +41,8 @@ std::vector<PlanStep> compileSteps(const std::string& working, size_t elementCou
     steps.reserve(elementCount > 0 ? elementCount - 1 : 0);
     for (size_t k = 0; k + 1 < elementCount; ++k) {
         size_t i = 1;
-        while (i + 1 < s.size() && !((s[i] == '*' || s[i] == '^') && !isParenthesis(s[i - 1]) && !isParenthesis(s[i + 1])))
+        while (i + 1 < s.size() &&
+               !((s[i] == '*' || s[i] == '^') && !isParenthesis(s[i - 1]) && !isParenthesis(s[i + 1])))
             ++i;
         if (i + 1 >= s.size()) throw Error("Invalid circuit expression");
         size_t leftStart = i;

@@ -66,7 +66,10 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
     return true;
 }
 
-inline bool normalDivisor(double d) { return d >= std::numeric_limits<double>::min() && d <= std::numeric_limits<double>::max(); }
+inline bool normalDivisor(double d)
+{
+    return d >= std::numeric_limits<double>::min() && d <= std::numeric_limits<double>::max();
+}
 
 inline void convertPlain(NodeArrays& nodes, size_t i)
 {
@@ -105,7 +108,8 @@ void combine(const EvaluationPlan& plan, NodeArrays& nodes, Convert convert)
         const PlanStep& step = plan.steps[k];
         // A short circuit in parallel shorts the whole node, which is therefore
         // held as the zero impedance it is rather than as an infinite admittance.
-        if (step.op == NodeForm::Admittance && (isShortCircuit(nodes, step.left) || isShortCircuit(nodes, step.right))) {
+        if (step.op == NodeForm::Admittance &&
+            (isShortCircuit(nodes, step.left) || isShortCircuit(nodes, step.right))) {
             nodes.re[n + k] = 0.0;
             nodes.x[n + k] = 0.0;
             nodes.form[n + k] = NodeForm::Impedance;

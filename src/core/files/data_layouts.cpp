@@ -26,8 +26,7 @@ std::string_view trimTrailingSeparators(std::string_view s)
 }
 
 // Stores point i; the frequency in Hz becomes omega = 2 pi f (extended precision).
-void storePoint(MeasuredSpectrum& s, std::size_t i, double f, double re, double negIm,
-                std::size_t line)
+void storePoint(MeasuredSpectrum& s, std::size_t i, double f, double re, double negIm, std::size_t line)
 {
     double omega = angularFrequency(f);
     if (!std::isfinite(omega)) fail(line, "the frequency is out of range");
@@ -46,7 +45,8 @@ std::size_t readRow(NumberTokenReader& in, std::array<double, count>& values)
 {
     for (std::size_t k = 0; k < count; ++k) {
         if (k > 0 && in.atLineEnd())
-            fail(in.lineNumber(), "the row holds " + std::to_string(k) + " of its " + std::to_string(count) + " values");
+            fail(in.lineNumber(),
+                 "the row holds " + std::to_string(k) + " of its " + std::to_string(count) + " values");
         values[k] = in.readReal();
     }
     const std::size_t line = in.lineNumber();
@@ -85,8 +85,7 @@ LayoutRead readPoints(NumberTokenReader& in, std::size_t announced, ReadPoint re
 bool startsWithNumber(std::string_view line)
 {
     std::size_t end = 0;
-    while (end < line.size() && !isSeparator(line[end]) && end < NumberTokenReader::kMaxTokenLength)
-        ++end;
+    while (end < line.size() && !isSeparator(line[end]) && end < NumberTokenReader::kMaxTokenLength) ++end;
     return end > 0 && parseReal(line.substr(0, end)).has_value();
 }
 
@@ -149,8 +148,7 @@ std::size_t readZplot2Header(NumberTokenReader& in, std::size_t fileSize)
             haveCount = true;
         }
         if (line.find("End Comments") == std::string::npos) continue;
-        if (!haveCount)
-            fail(in.lastLineNumber(), "\"End Comments\" comes before any \"Data Points:\" line");
+        if (!haveCount) fail(in.lastLineNumber(), "\"End Comments\" comes before any \"Data Points:\" line");
         return count;
     }
     fail(in.lineNumber(), "no \"End Comments\" line");

@@ -51,22 +51,15 @@ DataReadResult readDataText(std::string_view text)
 
 DataReadResult readCommandLineDataText(std::string_view text)
 {
-    DataLayout layout =
-        firstLine(text) == "VERSION8.0" ? DataLayout::Version8 : DataLayout::SpectrumFile;
+    DataLayout layout = firstLine(text) == "VERSION8.0" ? DataLayout::Version8 : DataLayout::SpectrumFile;
     return readWith(layout, layoutEntry(layout).read, text);
 }
 
-DataReadResult readDfrText(std::string_view text)
-{
-    return readWith(DataLayout::Version8, readDfrBody, text);
-}
+DataReadResult readDfrText(std::string_view text) { return readWith(DataLayout::Version8, readDfrBody, text); }
 
 DataReadResult readDataFile(const std::string& path) { return readDataText(readTextFile(path)); }
 
-DataReadResult readCommandLineDataFile(const std::string& path)
-{
-    return readCommandLineDataText(readTextFile(path));
-}
+DataReadResult readCommandLineDataFile(const std::string& path) { return readCommandLineDataText(readTextFile(path)); }
 
 DataReadResult readDfrFile(const std::string& path) { return readDfrText(readTextFile(path)); }
 

@@ -61,9 +61,6 @@ std::string measuredSpectrumText(const Workspace& ws)
 
 std::string fittedSpectrumText(const Workspace& ws) { return fittedSpectrumText(ws.fitted, ws.measured); }
 
-std::optional<std::string> simulatedSpectrumText(const Workspace& ws)
-{
-    return simulatedSpectrumText(ws.simulated);
-}
+std::optional<std::string> simulatedSpectrumText(const Workspace& ws) { return simulatedSpectrumText(ws.simulated); }
 
 }  // namespace quorv

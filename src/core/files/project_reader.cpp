@@ -134,9 +134,10 @@ void ProjectReader::readSettings()
     ProjectData& d = data_;
     d.settings.algorithm = in_.readLine();
     for (std::string& line : d.statisticsLines) line = in_.readLine();
-    for (std::string* text : {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations,
-                              &d.settings.maxIterationsPowell, &d.settings.simulationFrom, &d.settings.simulationTo,
-                              &d.settings.simulationPoints, &d.settings.uCount, &d.settings.reFormula, &d.settings.negImFormula})
+    for (std::string* text :
+         {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
+          &d.settings.simulationFrom, &d.settings.simulationTo, &d.settings.simulationPoints, &d.settings.uCount,
+          &d.settings.reFormula, &d.settings.negImFormula})
         *text = in_.readLine();
     // Kept as read: a number that names no choice selects nothing.
     long long weighting = integerLine();
@@ -150,8 +151,8 @@ void ProjectReader::readTable()
     // The U-parameter count decides the rows; no file can justify more rows than bytes.
     std::size_t rows = storedTableRows(circuit_, data_.settings.uCount);
     if (rows > fileSize_)
-        fail(in_.lineNumber(), "the circuit's " + std::to_string(rows) +
-                                   " parameter rows are more than the file can hold");
+        fail(in_.lineNumber(),
+             "the circuit's " + std::to_string(rows) + " parameter rows are more than the file can hold");
     if (in_.readLine() != "full") return;
     long long columns = in_.readInteger();
     std::size_t line = in_.lastLineNumber();

@@ -47,8 +47,7 @@ ProjectData projectFromWorkspace(const Workspace& ws)
     d.measured = ws.fragmentMode ? ws.setAside : ws.measured;
     d.fitted = ws.fitted;
     d.fittedOmega = ws.measured.omega;
-    if (ws.fragmentMode && ws.fragmentLow != 0)
-        d.fragment = FragmentBounds{ws.fragmentLow, ws.fragmentHigh};
+    if (ws.fragmentMode && ws.fragmentLow != 0) d.fragment = FragmentBounds{ws.fragmentLow, ws.fragmentHigh};
     d.simulated = ws.simulated;
     d.circuitCode = ws.circuit.code();
     d.settings = ws.settings;

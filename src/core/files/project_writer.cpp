@@ -16,7 +16,8 @@ void integerLine(std::string& out, long long value) { out += std::to_string(valu
 void textLine(std::string& out, const std::string& text)
 {
     std::string line = text;
-    std::replace_if(line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     out += line + kLineEnd;
 }
 
@@ -24,8 +25,7 @@ void writeSpectra(std::string& out, const ProjectData& d)
 {
     const MeasuredSpectrum& m = d.measured;
     integerLine(out, static_cast<long long>(m.size()));
-    for (std::size_t i = 0; i < m.size(); ++i)
-        appendPointLine(out, m.re[i], m.negIm[i], hertzFrequency(m.omega[i]));
+    for (std::size_t i = 0; i < m.size(); ++i) appendPointLine(out, m.re[i], m.negIm[i], hertzFrequency(m.omega[i]));
 
     const FittedSpectrum& f = d.fitted;
     integerLine(out, static_cast<long long>(f.size()));
@@ -49,9 +49,10 @@ void writeSettings(std::string& out, const ProjectData& d)
     textLine(out, d.circuitCode.empty() ? std::string("*") : d.circuitCode);
     textLine(out, d.settings.algorithm);
     for (const std::string& line : d.statisticsLines) textLine(out, line);
-    for (const std::string* text : {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations,
-                                    &d.settings.maxIterationsPowell, &d.settings.simulationFrom, &d.settings.simulationTo,
-                                    &d.settings.simulationPoints, &d.settings.uCount, &d.settings.reFormula, &d.settings.negImFormula})
+    for (const std::string* text :
+         {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
+          &d.settings.simulationFrom, &d.settings.simulationTo, &d.settings.simulationPoints, &d.settings.uCount,
+          &d.settings.reFormula, &d.settings.negImFormula})
         textLine(out, *text);
     integerLine(out, d.settings.weighting);
     integerLine(out, d.mode);

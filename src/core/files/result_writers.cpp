@@ -16,14 +16,13 @@ const std::string& cell(const std::vector<std::string>& row, std::size_t column)
 
 void appendFittingRow(std::string& out, const std::vector<std::string>& row)
 {
-    out += cell(row, 0) + " " + cell(row, 1) + "  " + cell(row, 2) + "  " + cell(row, 3) + "  " +
-           cell(row, 4) + kLineEnd;
+    out +=
+        cell(row, 0) + " " + cell(row, 1) + "  " + cell(row, 2) + "  " + cell(row, 3) + "  " + cell(row, 4) + kLineEnd;
 }
 
 }  // namespace
 
-std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<double> statistic,
-                        char decimalSeparator)
+std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<double> statistic, char decimalSeparator)
 {
     std::string line;
     for (const ResultCells& row : rows) line += " " + row.result + " " + row.error;
@@ -34,15 +33,16 @@ std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<doub
     return line + kLineEnd;
 }
 
-std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows,
-                                 int columnCount)
+std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows, int columnCount)
 {
     std::string out;
     bool fittingLayout = columnCount == 6;
     if (fittingLayout) out += std::string("   Param. Up. Low.  Res.  Err.") + kLineEnd;
     for (const auto& row : rows) {
-        if (fittingLayout) appendFittingRow(out, row);
-        else out += cell(row, 0) + " " + cell(row, 1) + kLineEnd;
+        if (fittingLayout)
+            appendFittingRow(out, row);
+        else
+            out += cell(row, 0) + " " + cell(row, 1) + kLineEnd;
     }
     return out;
 }
@@ -51,8 +51,7 @@ std::vector<ResultCells> resultCellsOf(const ParameterTable& table)
 {
     std::vector<ResultCells> rows;
     for (int r = 1; r < table.rowCount(); ++r)
-        rows.push_back({table.cell(r, ParameterTable::kResultColumn),
-                        table.cell(r, ParameterTable::kErrorColumn)});
+        rows.push_back({table.cell(r, ParameterTable::kResultColumn), table.cell(r, ParameterTable::kErrorColumn)});
     return rows;
 }
 

@@ -28,15 +28,13 @@ std::string resultsLine(const std::vector<ResultCells>& rows, std::optional<doub
 // column 0 on, as shown). With six columns (fitting layout) a header and the
 // parameter, upper limit, lower limit, result and error cells; with two columns
 // (simulation layout) the parameter and value cells only. A missing cell is empty.
-std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows,
-                                 int columnCount);
+std::string parameterTableExport(const std::vector<std::vector<std::string>>& rows, int columnCount);
 
 // The same, read from the table as it stands; the statistic is the one of the last
 // fit's weighting mode (Q_c/(N-P) unweighted, Q_p/(N-P) parametric, Q_a/(N-P) for
 // amplitude and customized), absent when no fit has been made.
 std::vector<ResultCells> resultCellsOf(const ParameterTable& table);
-std::string resultsLine(const ParameterTable& table, const FitRecord& lastFit,
-                        char decimalSeparator = '.');
+std::string resultsLine(const ParameterTable& table, const FitRecord& lastFit, char decimalSeparator = '.');
 std::string parameterTableExport(const ParameterTable& table);
 
 }  // namespace quorv

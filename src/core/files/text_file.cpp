@@ -65,9 +65,6 @@ void appendToFile(const std::string& path, std::string_view text)
     writeFileAtomically(path, contents);
 }
 
-std::string folderOf(const std::string& path)
-{
-    return std::filesystem::path(path).parent_path().string();
-}
+std::string folderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 }  // namespace quorv

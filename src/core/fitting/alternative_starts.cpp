@@ -11,14 +11,21 @@ constexpr double kFactor = 3.0;
 constexpr double kExponentShare = 0.8;
 
 // -1, 0 or +1: the power of the factor for parameter i in start `index` (1-based).
-int direction(int index, std::size_t i) {
+int direction(int index, std::size_t i)
+{
     switch (index) {
-    case 1: return 0;
-    case 2: return 1;
-    case 3: return -1;
-    case 4: return i % 2 == 0 ? 1 : -1;
-    case 5: return i % 2 == 0 ? -1 : 1;
-    default: break;
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 3:
+        return -1;
+    case 4:
+        return i % 2 == 0 ? 1 : -1;
+    case 5:
+        return i % 2 == 0 ? -1 : 1;
+    default:
+        break;
     }
     // A fixed pseudo-random sign per (start, parameter): splitmix64 of the pair.
     std::uint64_t z = (static_cast<std::uint64_t>(index) << 32) + i + 0x9e3779b97f4a7c15ULL;
@@ -30,7 +37,8 @@ int direction(int index, std::size_t i) {
 }  // namespace
 
 std::vector<double> alternativeStart(std::span<const double> start, const std::vector<bool>& magnitudes,
-                                     std::span<const double> lower, std::span<const double> upper, int index) {
+                                     std::span<const double> lower, std::span<const double> upper, int index)
+{
     std::vector<double> x(start.begin(), start.end());
     for (std::size_t i = 0; i < x.size(); ++i) {
         const bool magnitude = i < magnitudes.size() && magnitudes[i];

@@ -6,9 +6,8 @@
 namespace quorv {
 
 CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement* user,
-                                   const MeasuredSpectrum& measured, Weighting mode,
-                                   std::span<const double> weights, std::vector<double> upper,
-                                   std::vector<double> lower)
+                                   const MeasuredSpectrum& measured, Weighting mode, std::span<const double> weights,
+                                   std::vector<double> upper, std::vector<double> lower)
     : evaluator_(plan, user),
       measured_(measured),
       mode_(mode),
@@ -16,7 +15,8 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
       upper_(std::move(upper)),
       lower_(std::move(lower)),
       current_(plan.parameterCount),
-      trial_(plan.parameterCount) {
+      trial_(plan.parameterCount)
+{
     upper_.resize(current_.size(), 0.0);
     lower_.resize(current_.size(), 0.0);
     divisors_.reserve(measured.size());
@@ -30,7 +30,8 @@ CircuitObjective::CircuitObjective(const EvaluationPlan& plan, const UserElement
     evaluator_.reservePoints(measured.size());
 }
 
-void CircuitObjective::evaluate(VectorSelector which, double& sum) {
+void CircuitObjective::evaluate(VectorSelector which, double& sum)
+{
     if (formulaError_) return;
     std::span<double> p = which == VectorSelector::Current ? current_ : trial_;
     long double s = 0.0L;
@@ -57,7 +58,8 @@ void CircuitObjective::evaluate(VectorSelector which, double& sum) {
     sum = static_cast<double>(s);
 }
 
-void CircuitObjective::evaluateResiduals(std::span<double> residuals) {
+void CircuitObjective::evaluateResiduals(std::span<double> residuals)
+{
     if (formulaError_) return;
     for (std::size_t j = 0; j < measured_.size(); ++j) {
         const std::optional<Impedance> z = evaluator_.evaluate(current_, points_[j]);

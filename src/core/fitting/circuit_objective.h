@@ -25,9 +25,8 @@ namespace quorv {
 class CircuitObjective : public FitObjective {
 public:
     // weights: the customized point weights; a point without one counts with weight 1.
-    CircuitObjective(const EvaluationPlan& plan, const UserElement* user,
-                     const MeasuredSpectrum& measured, Weighting mode,
-                     std::span<const double> weights, std::vector<double> upper,
+    CircuitObjective(const EvaluationPlan& plan, const UserElement* user, const MeasuredSpectrum& measured,
+                     Weighting mode, std::span<const double> weights, std::vector<double> upper,
                      std::vector<double> lower);
 
     std::size_t parameterCount() const override { return current_.size(); }

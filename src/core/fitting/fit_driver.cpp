@@ -28,7 +28,8 @@ struct ParsedSettings {
     std::optional<std::string> error;
 };
 
-ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions& options) {
+ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions& options)
+{
     ParsedSettings parsed;
     const MinimiserEntry* entry = findMinimiser(s.algorithm);
     const bool powellField = entry && entry->iterationField == IterationField::Powell;
@@ -36,9 +37,12 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     const std::optional<long long> limit = parseInteger(limitText);
     const std::optional<long long> plus = parseInteger(options.plusPoints);
     const std::optional<long long> maxDiv = parseInteger(options.maxDivisions);
-    if (!limit) parsed.error = kIterationsErrorMessage;
-    else if (!plus) parsed.error = kPlusPointsErrorMessage;
-    else if (!maxDiv) parsed.error = kMaxDivErrorMessage;
+    if (!limit)
+        parsed.error = kIterationsErrorMessage;
+    else if (!plus)
+        parsed.error = kPlusPointsErrorMessage;
+    else if (!maxDiv)
+        parsed.error = kMaxDivErrorMessage;
     if (parsed.error) return parsed;
     const std::optional<long long> uCount = parseInteger(s.uCount);
     if (!uCount || *uCount > kMaxUParameters) {  // a count below 1 is left to the misfit check
@@ -54,14 +58,16 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
 }
 
 // The first point whose frequency is zero or below: the circuit cannot be evaluated there.
-std::optional<std::size_t> nonPositiveFrequency(const MeasuredSpectrum& m) {
+std::optional<std::size_t> nonPositiveFrequency(const MeasuredSpectrum& m)
+{
     for (std::size_t j = 0; j < m.size(); ++j)
         if (!(m.omega[j] > 0.0)) return j;
     return std::nullopt;
 }
 
 // Points the weighting mode can use; the fit needs more than P + 1 of them.
-std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode) {
+std::size_t usablePoints(const MeasuredSpectrum& m, Weighting mode)
+{
     std::size_t n = 0;
     for (std::size_t j = 0; j < m.size(); ++j) n += pointUsable(mode, m.re[j], m.negIm[j]) ? 1 : 0;
     return n;
@@ -75,7 +81,8 @@ struct InitialValues {
     std::optional<int> badRow;
 };
 
-InitialValues readInitialValues(const ParameterTable& table) {
+InitialValues readInitialValues(const ParameterTable& table)
+{
     ParameterTable::ColumnReading column = table.readColumn(ParameterTable::kResultColumn);
     InitialValues initial{column.values, std::move(column.values), column.badRow};
     for (double& v : initial.values)
@@ -86,21 +93,22 @@ InitialValues readInitialValues(const ParameterTable& table) {
 // The bounded least-squares fit starts inside the limits: the first free row whose typed
 // initial value lies outside them is named instead of being moved silently.
 std::optional<std::string> startOutsideLimits(const ParameterTable& table, const std::vector<double>& typed,
-                                              const FreeParameterObjective& objective) {
+                                              const FreeParameterObjective& objective)
+{
     const std::span<const std::size_t> rows = objective.freeIndices();
     for (std::size_t k = 0; k < rows.size(); ++k) {
         const std::size_t i = rows[k];
         const double v = i < typed.size() ? typed[i] : 0.0;
         if (!(v >= objective.lowerLimits()[k] && v <= objective.upperLimits()[k]))
-            return "Initial value of " + table.parameterName(static_cast<int>(i + 1)) +
-                   " is outside its limits";
+            return "Initial value of " + table.parameterName(static_cast<int>(i + 1)) + " is outside its limits";
     }
     return std::nullopt;
 }
 
 // The previous values: each cell as a real (an exact 0 becomes 1e-14) in the table's
 // form; a cell that is not a number (possible with "NM Simp") is kept as it stands.
-std::vector<std::string> previousValues(const ParameterTable& table) {
+std::vector<std::string> previousValues(const ParameterTable& table)
+{
     std::vector<std::string> previous;
     for (std::size_t r = 1; r <= table.parameterCount(); ++r) {
         const std::string& text = table.cell(static_cast<int>(r), ParameterTable::kResultColumn);
@@ -110,21 +118,25 @@ std::vector<std::string> previousValues(const ParameterTable& table) {
     return previous;
 }
 
-void writeColumn(ParameterTable& table, int column, const std::vector<std::string>& texts) {
+void writeColumn(ParameterTable& table, int column, const std::vector<std::string>& texts)
+{
     for (std::size_t i = 0; i < texts.size(); ++i) table.setCell(static_cast<int>(i + 1), column, texts[i]);
 }
 
 }  // namespace
 
-std::string nonPositiveFrequencyMessage(std::size_t point) {
+std::string nonPositiveFrequencyMessage(std::size_t point)
+{
     return "Point " + std::to_string(point) +
            " of the spectrum has a frequency of zero or below; the fit needs positive frequencies";
 }
 
 FitDriver::FitDriver(Workspace& ws, FitControl& control, FitRecord& record, FitDriverOptions options)
-    : ws_(ws), control_(control), record_(record), options_(std::move(options)) {}
+    : ws_(ws), control_(control), record_(record), options_(std::move(options))
+{}
 
-FitOutcome FitDriver::end(FitEnd how, const std::string& message) {
+FitOutcome FitDriver::end(FitEnd how, const std::string& message)
+{
     if (!message.empty()) control_.showMessage(message);
     ws_.stopRequested = control_.stopRequested();
     return {how, message, fittingState_};
@@ -132,8 +144,9 @@ FitOutcome FitDriver::end(FitEnd how, const std::string& message) {
 
 // Whether the fit at the free values x shows the deviation warning (or cannot even be
 // evaluated by the plain evaluator, which a degenerate local minimum can cause).
-bool FitDriver::deviates(FreeParameterObjective& objective, std::span<const double> freeValues,
-                         const UserElement& user, Weighting mode) const {
+bool FitDriver::deviates(FreeParameterObjective& objective, std::span<const double> freeValues, const UserElement& user,
+                         Weighting mode) const
+{
     std::vector<double> x(ws_.table.parameterCount());
     objective.expand(freeValues, x);
     try {
@@ -157,7 +170,8 @@ bool FitDriver::deviates(FreeParameterObjective& objective, std::span<const doub
 MinimiserResult FitDriver::tryAlternativeStarts(const MinimiserEntry& entry, MinimiserRun& run,
                                                 FreeParameterObjective& objective, const std::vector<double>& start,
                                                 std::vector<double>& best, MinimiserResult result,
-                                                const UserElement& user, Weighting mode) {
+                                                const UserElement& user, Weighting mode)
+{
     auto objectiveAt = [&objective](const std::vector<double>& v) {
         std::copy(v.begin(), v.end(), objective.current().begin());
         double sum = 0.0;
@@ -186,7 +200,8 @@ MinimiserResult FitDriver::tryAlternativeStarts(const MinimiserEntry& entry, Min
     return result;
 }
 
-FitOutcome FitDriver::fitModel() {
+FitOutcome FitDriver::fitModel()
+{
     control_.letEventsRun();
     ws_.formulaError = false;
     ws_.stopRequested = false;
@@ -203,8 +218,7 @@ FitOutcome FitDriver::fitModel() {
         if (auto misfit = preprocessFormulas(ws_.settings.reFormula, ws_.settings.negImFormula, settings.uCount))
             return end(FitEnd::Message, *misfit);
     }
-    if (!ws_.plan || !ws_.table.fittingLayout())
-        throw Error("A circuit of at least two elements is needed");
+    if (!ws_.plan || !ws_.table.fittingLayout()) throw Error("A circuit of at least two elements is needed");
     if (!validWeighting(ws_.settings.weighting)) throw Error("Invalid weighting mode");
 
     LimitsReading limits = ws_.table.readLimits();
@@ -225,8 +239,7 @@ FitOutcome FitDriver::fitModel() {
     const bool readsInitialValues = !entry || entry->readsInitialValues;
     const bool bounded = entry && entry->bounded;
     UserElement user(ws_.settings.reFormula, ws_.settings.negImFormula);
-    CircuitObjective objective(*ws_.plan, &user, measured, mode, ws_.weights, limits.upper,
-                               limits.lower);
+    CircuitObjective objective(*ws_.plan, &user, measured, mode, ws_.weights, limits.upper, limits.lower);
 
     if (options_.enterFittingState) options_.enterFittingState();
     fittingState_ = true;
@@ -311,7 +324,8 @@ FitOutcome FitDriver::fitModel() {
     return end(FitEnd::Completed, "");
 }
 
-void restorePreviousValues(ParameterTable& table, const FitRecord& record) {
+void restorePreviousValues(ParameterTable& table, const FitRecord& record)
+{
     const std::size_t rows = std::min(record.previousValues.size(), table.parameterCount());
     for (std::size_t i = 0; i < rows; ++i)
         table.setCell(static_cast<int>(i + 1), ParameterTable::kResultColumn, record.previousValues[i]);

@@ -27,8 +27,7 @@ inline constexpr const char* kPlusPointsErrorMessage = "Plus points error";
 inline constexpr const char* kMaxDivErrorMessage = "Max. div. error";
 inline constexpr const char* kUCountErrorMessage = "Invalid number of U-element parameters";
 inline constexpr const char* kLimitsErrorMessage = "Limits error";
-inline constexpr const char* kTooFewPointsMessage =
-    "Number of data points must be > than number of parameters";
+inline constexpr const char* kTooFewPointsMessage = "Number of data points must be > than number of parameters";
 inline constexpr const char* kInitialValuesMessage = "Invalid Initial Values";
 // Instead of kTooFewPointsMessage when the weighting mode can use no point at all.
 inline constexpr const char* kNoUsablePointsMessage =
@@ -39,25 +38,25 @@ std::string nonPositiveFrequencyMessage(std::size_t point);
 // What the last fit leaves for later commands: the results line, the project file, the
 // statistics box, "Restore Previous Parameter Values".
 struct FitRecord {
-    bool made = false;               // a fit has completed since start-up
-    std::string algorithm;           // the algorithm text of the last fit
+    bool made = false;      // a fit has completed since start-up
+    std::string algorithm;  // the algorithm text of the last fit
     Weighting weighting = Weighting::Amplitude;
-    FitStatistics statistics;        // reduced: each sum divided by N - P
+    FitStatistics statistics;                  // reduced: each sum divided by N - P
     std::vector<std::string> statisticsLines;  // the statistics box
-    bool warning = false;            // the deviation warning is shown
-    MinimiserResult minimiser;       // info and iteration counts of the last run
-    std::vector<double> result;      // the fitted parameters at full precision (table order)
-    FitUncertainty uncertainty;      // standard errors, intervals, correlations, AIC/BIC
+    bool warning = false;                      // the deviation warning is shown
+    MinimiserResult minimiser;                 // info and iteration counts of the last run
+    std::vector<double> result;                // the fitted parameters at full precision (table order)
+    FitUncertainty uncertainty;                // standard errors, intervals, correlations, AIC/BIC
     // "Result/In.Val." as it was at the start of the last fit, as RestorePrevious writes it.
     std::vector<std::string> previousValues;
 };
 
 // Settings of the fit that are not workspace items.
 struct FitDriverOptions {
-    std::string plusPoints = "3";      // the hidden "Plus points" field
-    std::string maxDivisions = "100";  // the hidden "Max. div." field
-    std::optional<std::uint64_t> seed; // random seed of the simplex-based minimisers
-    char decimalSeparator = '.';       // of the statistics box (the window passes the locale's)
+    std::string plusPoints = "3";       // the hidden "Plus points" field
+    std::string maxDivisions = "100";   // the hidden "Max. div." field
+    std::optional<std::uint64_t> seed;  // random seed of the simplex-based minimisers
+    char decimalSeparator = '.';        // of the statistics box (the window passes the locale's)
     // Called once every check has passed, just before the minimiser runs: the window
     // enters its fitting state here. The circuit suggestion batch leaves it empty.
     std::function<void()> enterFittingState;
@@ -72,8 +71,8 @@ enum class FitEnd {
 
 struct FitOutcome {
     FitEnd end = FitEnd::Message;
-    std::string message;                  // the message that ended the fit, if any
-    bool fittingStateEntered = false;     // enterFittingState was called
+    std::string message;               // the message that ended the fit, if any
+    bool fittingStateEntered = false;  // enterFittingState was called
 };
 
 // "Fit Model", without the window: validates the settings, prepares the objective, runs

@@ -9,7 +9,8 @@ namespace {
 
 // Writes one column; the list must have one item per parameter row. As typed into the
 // table: a fixed row's limits follow its initial value.
-void applyColumn(Workspace& ws, const std::vector<std::string>& items, const std::string& option, int column) {
+void applyColumn(Workspace& ws, const std::vector<std::string>& items, const std::string& option, int column)
+{
     if (items.empty()) return;
     if (items.size() != ws.table.parameterCount())
         throw FitSetupError(option + " needs " + std::to_string(ws.table.parameterCount()) + " values, got " +
@@ -17,7 +18,8 @@ void applyColumn(Workspace& ws, const std::vector<std::string>& items, const std
     for (size_t i = 0; i < items.size(); ++i) ws.table.editCell(static_cast<int>(i + 1), column, items[i]);
 }
 
-void applyFixes(Workspace& ws, const std::vector<std::string>& rows) {
+void applyFixes(Workspace& ws, const std::vector<std::string>& rows)
+{
     for (const std::string& item : rows) {
         auto row = parseInteger(item);
         if (!row || *row < 1 || static_cast<size_t>(*row) > ws.table.parameterCount())
@@ -29,7 +31,8 @@ void applyFixes(Workspace& ws, const std::vector<std::string>& rows) {
 
 }  // namespace
 
-std::optional<int> weightingFromName(const std::string& name) {
+std::optional<int> weightingFromName(const std::string& name)
+{
     for (const WeightingEntry& entry : kWeightingTable)
         if (entry.onCommandLine && name == entry.name) return static_cast<int>(entry.mode);
     return std::nullopt;
@@ -37,20 +40,24 @@ std::optional<int> weightingFromName(const std::string& name) {
 
 const char* weightingName(int mode) { return validWeighting(mode) ? weightingEntry(mode).name : ""; }
 
-std::string weightingNames() {
+std::string weightingNames()
+{
     std::string names;
     for (const WeightingEntry& entry : kWeightingTable)
         if (entry.onCommandLine) names += (names.empty() ? "" : ", ") + std::string(entry.name);
     return names;
 }
 
-std::string algorithmNames() {
+std::string algorithmNames()
+{
     std::string names;
-    for (const MinimiserEntry& entry : minimiserTable()) names += (names.empty() ? "" : ", ") + std::string(entry.algorithm);
+    for (const MinimiserEntry& entry : minimiserTable())
+        names += (names.empty() ? "" : ", ") + std::string(entry.algorithm);
     return names;
 }
 
-void applyFitSetup(Workspace& ws, const FitSetup& setup) {
+void applyFitSetup(Workspace& ws, const FitSetup& setup)
+{
     if (!findMinimiser(setup.algorithm))
         throw FitSetupError("unknown --algorithm " + setup.algorithm + " (one of: " + algorithmNames() + ")");
     ws.settings.algorithm = setup.algorithm;
@@ -75,7 +82,8 @@ void applyFitSetup(Workspace& ws, const FitSetup& setup) {
     applyTableColumns(ws, setup);
 }
 
-void applyTableColumns(Workspace& ws, const FitSetup& setup) {
+void applyTableColumns(Workspace& ws, const FitSetup& setup)
+{
     applyColumn(ws, setup.upper, "--upper", ParameterTable::kUpperColumn);
     applyColumn(ws, setup.lower, "--lower", ParameterTable::kLowerColumn);
     applyColumn(ws, setup.initial, "--init", ParameterTable::kResultColumn);

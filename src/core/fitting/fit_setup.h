@@ -31,7 +31,7 @@ struct FitSetup {
     std::vector<std::string> initial;          // "Result/In.Val." in table row order
     std::vector<std::string> upper;
     std::vector<std::string> lower;
-    std::vector<std::string> fixedRows;        // 1-based row numbers, as typed
+    std::vector<std::string> fixedRows;  // 1-based row numbers, as typed
 };
 
 // The weighting number of a name the command line offers ("unweighted", "amplitude",

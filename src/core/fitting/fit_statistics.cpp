@@ -6,7 +6,8 @@
 
 namespace quorv {
 
-void FitStatisticsSums::add(double R, double X, double r, double x) {
+void FitStatisticsSums::add(double R, double X, double r, double x)
+{
     const long double a = static_cast<long double>(R) - r;
     const long double b = static_cast<long double>(X) - x;
     const long double R2 = static_cast<long double>(R) * R;
@@ -18,23 +19,26 @@ void FitStatisticsSums::add(double R, double X, double r, double x) {
     real_ += a * a;
 }
 
-FitStatistics FitStatisticsSums::reduced(std::size_t degreesOfFreedom) const {
+FitStatistics FitStatisticsSums::reduced(std::size_t degreesOfFreedom) const
+{
     const long double d = static_cast<long double>(degreesOfFreedom);
-    return {static_cast<double>(complex_ / d), static_cast<double>(imaginary_ / d),
-            static_cast<double>(real_ / d), static_cast<double>(parametric_ / d),
-            static_cast<double>(amplitude_ / d)};
+    return {static_cast<double>(complex_ / d), static_cast<double>(imaginary_ / d), static_cast<double>(real_ / d),
+            static_cast<double>(parametric_ / d), static_cast<double>(amplitude_ / d)};
 }
 
-double warningStatistic(const FitStatistics& reduced, Weighting mode) {
+double warningStatistic(const FitStatistics& reduced, Weighting mode)
+{
     return mode == Weighting::Parametric ? reduced.parametric : reduced.amplitude;
 }
 
-bool deviationWarning(const FitStatistics& reduced, Weighting mode) {
+bool deviationWarning(const FitStatistics& reduced, Weighting mode)
+{
     const double q = warningStatistic(reduced, mode);
     return std::isnan(q) || q > kDeviationWarningLimit;
 }
 
-double referenceStatistic(const FitStatistics& reduced, Weighting mode) {
+double referenceStatistic(const FitStatistics& reduced, Weighting mode)
+{
     switch (mode) {
     case Weighting::Unweighted:
         return reduced.complex;
@@ -47,9 +51,9 @@ double referenceStatistic(const FitStatistics& reduced, Weighting mode) {
     return reduced.amplitude;
 }
 
-std::vector<std::string> statisticsLines(const FitStatistics& reduced,
-                                         const std::string& iterationReport,
-                                         char decimalSeparator) {
+std::vector<std::string> statisticsLines(const FitStatistics& reduced, const std::string& iterationReport,
+                                         char decimalSeparator)
+{
     auto shown = [decimalSeparator](double v) { return formatShort(v, decimalSeparator); };
     std::vector<std::string> lines = {
         "Statistics of the model:",

@@ -31,8 +31,7 @@ public:
     FitStatistics reduced(std::size_t degreesOfFreedom) const;
 
 private:
-    long double complex_ = 0.0L, imaginary_ = 0.0L, real_ = 0.0L, parametric_ = 0.0L,
-                amplitude_ = 0.0L;
+    long double complex_ = 0.0L, imaginary_ = 0.0L, real_ = 0.0L, parametric_ = 0.0L, amplitude_ = 0.0L;
 };
 
 // The deviation warning: "Warning:" and its text, shown when the statistic of the
@@ -53,8 +52,7 @@ double referenceStatistic(const FitStatistics& reduced, Weighting mode);
 
 // The lines of the statistics box: the heading, the five reduced statistics in the short
 // number format, and the iteration report when there is one.
-std::vector<std::string> statisticsLines(const FitStatistics& reduced,
-                                         const std::string& iterationReport,
+std::vector<std::string> statisticsLines(const FitStatistics& reduced, const std::string& iterationReport,
                                          char decimalSeparator = '.');
 
 }  // namespace quorv

@@ -15,7 +15,8 @@ constexpr double kNullEigenvalue = 1e-9;
 // not determined by the data.
 constexpr double kUndeterminedShare = 1e-2;
 
-bool residualsAt(FitObjective& objective, std::span<const double> x, std::vector<double>& r) {
+bool residualsAt(FitObjective& objective, std::span<const double> x, std::vector<double>& r)
+{
     std::copy(x.begin(), x.end(), objective.current().begin());
     objective.evaluateResiduals(r);
     return !objective.formulaError();
@@ -24,7 +25,8 @@ bool residualsAt(FitObjective& objective, std::span<const double> x, std::vector
 // The difference step: relative to the value, but not below a millionth of the limits'
 // magnitude, so that a value driven far below its scale (a resistor that the data cannot
 // tell from its neighbour, at 1e-25 Ohm) still shows its derivative above rounding.
-double stepFor(double value, double upper, double lower) {
+double stepFor(double value, double upper, double lower)
+{
     double limits = std::max(std::fabs(upper), std::fabs(lower));
     if (!std::isfinite(limits)) limits = 0.0;
     double scale = std::max(std::fabs(value), 1e-6 * limits);
@@ -33,7 +35,8 @@ double stepFor(double value, double upper, double lower) {
 }
 
 // Column-major n x k Jacobian by central differences, or empty after a formula error.
-std::vector<double> centralJacobian(FitObjective& objective, std::span<const double> x) {
+std::vector<double> centralJacobian(FitObjective& objective, std::span<const double> x)
+{
     const std::size_t n = objective.residualCount(), k = x.size();
     std::vector<double> jac(n * k), plus(n), minus(n), point(x.begin(), x.end());
     for (std::size_t i = 0; i < k; ++i) {
@@ -50,7 +53,8 @@ std::vector<double> centralJacobian(FitObjective& objective, std::span<const dou
     return jac;
 }
 
-void fillCovariance(FitUncertainty& u, const std::vector<double>& jac, std::size_t n, std::size_t k, double s2) {
+void fillCovariance(FitUncertainty& u, const std::vector<double>& jac, std::size_t n, std::size_t k, double s2)
+{
     // A = D^-1 J^T J D^-1 with D the column norms, so that the null test is scale-free.
     std::vector<double> norm(k), a(k * k);
     for (std::size_t i = 0; i < k; ++i) {
@@ -89,7 +93,8 @@ void fillCovariance(FitUncertainty& u, const std::vector<double>& jac, std::size
 }  // namespace
 
 FitUncertainty estimateFitUncertainty(FitObjective& objective, std::span<const double> x,
-                                      std::span<const std::size_t> rows, std::size_t usableResiduals) {
+                                      std::span<const std::size_t> rows, std::size_t usableResiduals)
+{
     const std::size_t k = x.size(), n = objective.residualCount();
     FitUncertainty u;
     u.rows.assign(rows.begin(), rows.end());

@@ -2,7 +2,8 @@
 
 namespace quorv {
 
-FreeParameterObjective::FreeParameterObjective(FitObjective& full) : full_(full) {
+FreeParameterObjective::FreeParameterObjective(FitObjective& full) : full_(full)
+{
     const std::span<const double> upper = full.upperLimits(), lower = full.lowerLimits();
     fixedValues_.assign(upper.begin(), upper.end());
     for (std::size_t i = 0; i < full.parameterCount(); ++i) {
@@ -15,23 +16,27 @@ FreeParameterObjective::FreeParameterObjective(FitObjective& full) : full_(full)
     trial_.resize(free_.size());
 }
 
-std::vector<double> FreeParameterObjective::freeOf(std::span<const double> full) const {
+std::vector<double> FreeParameterObjective::freeOf(std::span<const double> full) const
+{
     std::vector<double> values;
     values.reserve(free_.size());
     for (std::size_t i : free_) values.push_back(full[i]);
     return values;
 }
 
-void FreeParameterObjective::expand(std::span<const double> freeValues, std::span<double> full) const {
+void FreeParameterObjective::expand(std::span<const double> freeValues, std::span<double> full) const
+{
     for (std::size_t i = 0; i < full.size(); ++i) full[i] = fixedValues_[i];
     for (std::size_t k = 0; k < free_.size(); ++k) full[free_[k]] = freeValues[k];
 }
 
-void FreeParameterObjective::gather(std::span<const double> full, std::span<double> to) const {
+void FreeParameterObjective::gather(std::span<const double> full, std::span<double> to) const
+{
     for (std::size_t k = 0; k < free_.size(); ++k) to[k] = full[free_[k]];
 }
 
-void FreeParameterObjective::evaluate(VectorSelector which, double& sum) {
+void FreeParameterObjective::evaluate(VectorSelector which, double& sum)
+{
     std::span<double> mine = which == VectorSelector::Current ? current() : trial();
     std::span<double> full = which == VectorSelector::Current ? full_.current() : full_.trial();
     expand(mine, full);
@@ -39,7 +44,8 @@ void FreeParameterObjective::evaluate(VectorSelector which, double& sum) {
     gather(full, mine);
 }
 
-void FreeParameterObjective::evaluateResiduals(std::span<double> residuals) {
+void FreeParameterObjective::evaluateResiduals(std::span<double> residuals)
+{
     expand(current_, full_.current());
     full_.evaluateResiduals(residuals);
     gather(full_.current(), current_);

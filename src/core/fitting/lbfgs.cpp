@@ -34,11 +34,20 @@ double norm(std::size_t n, const std::vector<double>& v) { return std::sqrt(dot(
 class Lbfgs {
 public:
     Lbfgs(LbfgsProblem& problem, std::size_t n, std::size_t m, std::vector<double>& x, const LbfgsSettings& settings)
-        : problem_(problem), n_(n), m_(m), x_(x), settings_(settings),
-          w_(n * (2 * m + 1) + 2 * m + 1, 0.0), g_(n + 1, 0.0), xold_(n + 1, 0.0), gold_(n + 1, 0.0),
-          diag_(n + 1, 1.0), wa_(n + 1, 0.0), ispt_(n + 2 * m), iypt_(ispt_ + n * m)
-    {
-    }
+        : problem_(problem),
+          n_(n),
+          m_(m),
+          x_(x),
+          settings_(settings),
+          w_(n * (2 * m + 1) + 2 * m + 1, 0.0),
+          g_(n + 1, 0.0),
+          xold_(n + 1, 0.0),
+          gold_(n + 1, 0.0),
+          diag_(n + 1, 1.0),
+          wa_(n + 1, 0.0),
+          ispt_(n + 2 * m),
+          iypt_(ispt_ + n * m)
+    {}
 
     LbfgsOutcome run();
 
@@ -149,8 +158,7 @@ LbfgsOutcome lbfgsMinimize(LbfgsProblem& problem, std::size_t n, std::size_t m, 
     return lbfgs.run();
 }
 
-void fitFunctionAndGradient(FitObjective& objective, const std::vector<double>& x, double& f,
-                            std::vector<double>& g)
+void fitFunctionAndGradient(FitObjective& objective, const std::vector<double>& x, double& f, std::vector<double>& g)
 {
     const std::size_t n = objective.parameterCount();
     std::span<double> current = objective.current();

@@ -55,8 +55,7 @@ LbfgsOutcome lbfgsMinimize(LbfgsProblem& problem, std::size_t n, std::size_t m, 
 // f at x, then g_i = (f(x + h_i e_i) - f) / h_i with h_i = 1e-4 x_i, every component a
 // difference from the same point. At x_i = 0 the step is 1e-8. Raises quorv::Error when a
 // component is not finite. f keeps its value when a formula error skips the evaluation.
-void fitFunctionAndGradient(FitObjective& objective, const std::vector<double>& x, double& f,
-                            std::vector<double>& g);
+void fitFunctionAndGradient(FitObjective& objective, const std::vector<double>& x, double& f, std::vector<double>& g);
 
 // The runner of "LBFG": n = P variables, m = P - 1 correction pairs (1 when P = 1),
 // epsg 1e-11, epsf 0.001, epsx 1e-11, 10 iterations; starts from x and writes the result

@@ -25,28 +25,44 @@ constexpr double epsmch = kLevenbergMarquardtEpsmch;
 // vector has one purpose, with lmder's name in the comment.
 struct Lmder {
     Lmder(std::size_t m, std::size_t n)
-        : fvec(m), jacobian(m, n), fjac(m, n), diag(n), qtf(n), rdiag(n), acnorm(n), columnNorms(n),
-          step(n), trialX(n), scaledStep(n), scaledX(n), modelStep(n), trialF(m), qtfWork(m), sdiag(n),
-          ipvt(n), held(n) {}
+        : fvec(m),
+          jacobian(m, n),
+          fjac(m, n),
+          diag(n),
+          qtf(n),
+          rdiag(n),
+          acnorm(n),
+          columnNorms(n),
+          step(n),
+          trialX(n),
+          scaledStep(n),
+          scaledX(n),
+          modelStep(n),
+          trialF(m),
+          qtfWork(m),
+          sdiag(n),
+          ipvt(n),
+          held(n)
+    {}
 
-    std::vector<double> fvec;      // residuals at x
-    ColumnMatrix jacobian;         // the Jacobian at x, as the problem gave it
-    ColumnMatrix fjac;             // the Jacobian with held columns zeroed, then its QR factors
-    std::vector<double> diag;      // scaling of the variables (mode 1: from the column norms)
-    std::vector<double> qtf;       // the first n components of Q^T fvec
-    std::vector<double> rdiag;     // wa1 after qrfac: the diagonal of R
-    std::vector<double> acnorm;    // wa2 after qrfac: column norms of the factorised matrix
+    std::vector<double> fvec;         // residuals at x
+    ColumnMatrix jacobian;            // the Jacobian at x, as the problem gave it
+    ColumnMatrix fjac;                // the Jacobian with held columns zeroed, then its QR factors
+    std::vector<double> diag;         // scaling of the variables (mode 1: from the column norms)
+    std::vector<double> qtf;          // the first n components of Q^T fvec
+    std::vector<double> rdiag;        // wa1 after qrfac: the diagonal of R
+    std::vector<double> acnorm;       // wa2 after qrfac: column norms of the factorised matrix
     std::vector<double> columnNorms;  // column norms of the whole Jacobian (the scaling)
-    std::vector<double> step;      // wa1 after lmpar: the step p
-    std::vector<double> trialX;    // wa2: x + p, kept inside the box
-    std::vector<double> scaledStep;  // wa3: diag * (trialX - x)
-    std::vector<double> scaledX;   // wa2 after a successful step: diag * x
-    std::vector<double> modelStep; // wa3 in the prediction: R P^T (trialX - x)
-    std::vector<double> trialF;    // wa4: residuals at trialX
-    std::vector<double> qtfWork;   // wa4 in forming qtf: Q^T fvec, all m components
-    std::vector<double> sdiag;     // lmpar's work vector (the diagonal of qrsolv's S)
-    std::vector<std::size_t> ipvt; // the column permutation of qrfac
-    std::vector<bool> held;        // variables held at their bound in this iteration
+    std::vector<double> step;         // wa1 after lmpar: the step p
+    std::vector<double> trialX;       // wa2: x + p, kept inside the box
+    std::vector<double> scaledStep;   // wa3: diag * (trialX - x)
+    std::vector<double> scaledX;      // wa2 after a successful step: diag * x
+    std::vector<double> modelStep;    // wa3 in the prediction: R P^T (trialX - x)
+    std::vector<double> trialF;       // wa4: residuals at trialX
+    std::vector<double> qtfWork;      // wa4 in forming qtf: Q^T fvec, all m components
+    std::vector<double> sdiag;        // lmpar's work vector (the diagonal of qrsolv's S)
+    std::vector<std::size_t> ipvt;    // the column permutation of qrfac
+    std::vector<bool> held;           // variables held at their bound in this iteration
 
     double par = 0.0;    // the Levenberg-Marquardt parameter
     double delta = 0.0;  // the step bound
@@ -64,14 +80,13 @@ class Box {
 public:
     explicit Box(LevenbergMarquardtBounds b) : b_(b) {}
     bool bounded() const { return !b_.empty(); }
-    double project(std::size_t j, double v) const {
-        return bounded() ? std::clamp(v, b_.lower[j], b_.upper[j]) : v;
-    }
+    double project(std::size_t j, double v) const { return bounded() ? std::clamp(v, b_.lower[j], b_.upper[j]) : v; }
     // The trial value of x + p: a step that would cross a bound goes half the way to it
     // instead, so no iterate lands on a bound it merely overshot (a CPE exponent pushed
     // to 0 by an early step of a fit from a poor start would otherwise stay there). A
     // solution on a bound is still approached, halving the distance per iteration.
-    double trial(std::size_t j, double x, double p) const {
+    double trial(std::size_t j, double x, double p) const
+    {
         if (!bounded()) return x + p;
         const double v = x + p;
         if (v > b_.upper[j]) return x + kTheta * (b_.upper[j] - x);
@@ -87,7 +102,8 @@ private:
 };
 
 // qtf := the first n components of Q^T fvec; the diagonal of fjac becomes R's diagonal.
-void formQtf(Lmder& s) {
+void formQtf(Lmder& s)
+{
     const std::size_t m = s.fvec.size();
     std::copy(s.fvec.begin(), s.fvec.end(), s.qtfWork.begin());
     for (std::size_t j = 0; j < count(s); ++j) {
@@ -103,7 +119,8 @@ void formQtf(Lmder& s) {
 }
 
 // On the first iteration: scale by the column norms and set the initial step bound.
-void initialiseScaling(Lmder& s, std::span<const double> x) {
+void initialiseScaling(Lmder& s, std::span<const double> x)
+{
     for (std::size_t j = 0; j < count(s); ++j) {
         s.diag[j] = s.columnNorms[j] == 0.0 ? 1.0 : s.columnNorms[j];
         s.scaledX[j] = s.diag[j] * x[j];
@@ -115,7 +132,8 @@ void initialiseScaling(Lmder& s, std::span<const double> x) {
 
 // gnorm: the largest cosine between fvec and a scaled column of the factorised Jacobian
 // (held columns are zero and do not count).
-double scaledGradientNorm(const Lmder& s) {
+double scaledGradientNorm(const Lmder& s)
+{
     double gnorm = 0.0;
     if (s.fnorm == 0.0) return gnorm;
     for (std::size_t j = 0; j < count(s); ++j) {
@@ -132,7 +150,8 @@ double scaledGradientNorm(const Lmder& s) {
 // d = trialX - x. For lmpar's own step MINPACK's closed form holds; a step cut by the box
 // is predicted from the linear model itself: ||f + J d||^2 = ||f||^2 + 2 qtf.w + ||w||^2
 // with w = R P^T d.
-void predictReduction(Lmder& s, std::span<const double> x, bool shortened) {
+void predictReduction(Lmder& s, std::span<const double> x, bool shortened)
+{
     std::fill(s.modelStep.begin(), s.modelStep.end(), 0.0);
     for (std::size_t j = 0; j < count(s); ++j) {
         const std::size_t l = s.ipvt[j];
@@ -154,7 +173,8 @@ void predictReduction(Lmder& s, std::span<const double> x, bool shortened) {
 }
 
 // Update of the step bound and of par from the ratio of actual to predicted reduction.
-void updateStepBound(Lmder& s) {
+void updateStepBound(Lmder& s)
+{
     if (s.ratio <= p25) {
         double temp = s.actred >= 0.0 ? p5 : p5 * s.dirder / (s.dirder + p5 * s.actred);
         if (p1 * s.fnorm1 >= s.fnorm || temp < p1) temp = p1;
@@ -169,7 +189,8 @@ void updateStepBound(Lmder& s) {
 }
 
 // The tests for convergence (info 1-3), then for termination (info 5-8); 0 to go on.
-int convergenceInfo(const Lmder& s, const LevenbergMarquardtSettings& settings) {
+int convergenceInfo(const Lmder& s, const LevenbergMarquardtSettings& settings)
+{
     int info = 0;
     if (std::fabs(s.actred) <= settings.ftol && s.prered <= settings.ftol && p5 * s.ratio <= 1.0)
         info = kLmReductionConverged;
@@ -180,15 +201,15 @@ int convergenceInfo(const Lmder& s, const LevenbergMarquardtSettings& settings) 
     if (info != 0) return info;
 
     if (s.iter >= settings.maxits && settings.maxits > 0) info = kLmIterationLimit;
-    if (std::fabs(s.actred) <= epsmch && s.prered <= epsmch && p5 * s.ratio <= 1.0)
-        info = kLmFtolTooSmall;
+    if (std::fabs(s.actred) <= epsmch && s.prered <= epsmch && p5 * s.ratio <= 1.0) info = kLmFtolTooSmall;
     if (s.delta <= epsmch * s.xnorm) info = kLmXtolTooSmall;
     if (s.gnorm <= epsmch) info = kLmGtolTooSmall;
     return info;
 }
 
 // Holds the variables at a bound whose steepest-descent direction -J^T f leaves the box.
-void holdByGradient(Lmder& s, std::span<const double> x, const Box& box) {
+void holdByGradient(Lmder& s, std::span<const double> x, const Box& box)
+{
     const std::size_t m = s.fvec.size();
     for (std::size_t j = 0; j < count(s); ++j) {
         double g = 0.0;  // the gradient of ||f||^2 / 2
@@ -199,13 +220,16 @@ void holdByGradient(Lmder& s, std::span<const double> x, const Box& box) {
 
 // The QR factorisation of the Jacobian without its held columns, qtf and the gradient
 // test. Returns the final info when the gradient has converged.
-std::optional<int> factorise(Lmder& s, const LevenbergMarquardtSettings& settings) {
+std::optional<int> factorise(Lmder& s, const LevenbergMarquardtSettings& settings)
+{
     const std::size_t m = s.fvec.size();
     for (std::size_t j = 0; j < count(s); ++j) {
         std::span<const double> from = s.jacobian.column(j);
         std::span<double> to = s.fjac.column(j);
-        if (s.held[j]) std::fill(to.begin(), to.end(), 0.0);
-        else std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(m), to.begin());
+        if (s.held[j])
+            std::fill(to.begin(), to.end(), 0.0);
+        else
+            std::copy(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(m), to.begin());
     }
     // Compute the QR factorisation of the Jacobian.
     qrFactorise(s.fjac, s.ipvt, s.rdiag, s.acnorm);
@@ -220,7 +244,8 @@ std::optional<int> factorise(Lmder& s, const LevenbergMarquardtSettings& setting
 // The outer iteration's set-up: Jacobian, scaling, held variables, factorisation and
 // gradient test. Returns the final info, or nothing to go on with the inner loop.
 std::optional<int> outerSetup(Lmder& s, LeastSquaresProblem& problem, std::span<const double> x,
-                              const LevenbergMarquardtSettings& settings, const Box& box) {
+                              const LevenbergMarquardtSettings& settings, const Box& box)
+{
     // Calculate the Jacobian matrix.
     if (!problem.jacobian(x, s.fvec, s.jacobian)) return kLmAbandoned;
     for (std::size_t j = 0; j < count(s); ++j) {
@@ -241,7 +266,8 @@ enum class InnerOutcome { Accepted, Retry, Abandoned, NotFinite, Converged };
 // Determines par and the step p. A free variable at a bound whose step would leave the
 // box is held too, and the step is determined again without it.
 std::optional<int> determineStep(Lmder& s, std::span<const double> x, const Box& box,
-                                 const LevenbergMarquardtSettings& settings) {
+                                 const LevenbergMarquardtSettings& settings)
+{
     for (;;) {
         levenbergMarquardtParameter(s.fjac, s.ipvt, s.diag, s.qtf, s.delta, s.par, s.step, s.sdiag);
         bool newlyHeld = false;
@@ -262,7 +288,8 @@ std::optional<int> determineStep(Lmder& s, std::span<const double> x, const Box&
 // x + p, update the step bound and accept the point when the reduction ratio is large
 // enough.
 InnerOutcome innerStep(Lmder& s, LeastSquaresProblem& problem, std::span<double> x, const Box& box,
-                       const LevenbergMarquardtSettings& settings, int& info) {
+                       const LevenbergMarquardtSettings& settings, int& info)
+{
     const std::size_t n = count(s);
     if (std::optional<int> converged = determineStep(s, x, box, settings)) {
         info = *converged;
@@ -310,7 +337,8 @@ InnerOutcome innerStep(Lmder& s, LeastSquaresProblem& problem, std::span<double>
 }  // namespace
 
 int levenbergMarquardt(LeastSquaresProblem& problem, std::size_t m, std::span<double> x,
-                       const LevenbergMarquardtSettings& settings, LevenbergMarquardtBounds bounds) {
+                       const LevenbergMarquardtSettings& settings, LevenbergMarquardtBounds bounds)
+{
     const std::size_t n = x.size();
     // Check the input parameters for errors.
     if (n == 0 || m < n || settings.ftol < 0.0 || settings.xtol < 0.0 || settings.gtol < 0.0)

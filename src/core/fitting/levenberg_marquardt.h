@@ -44,8 +44,8 @@ struct LevenbergMarquardtSettings {
 
 // The status of a run ("info").
 enum LevenbergMarquardtInfo : int {
-    kLmInvalidArguments = -1,  // n <= 0, m < n or a negative tolerance; x unchanged
-    kLmAbandoned = 0,          // ended by the stop flag or by a formula error
+    kLmInvalidArguments = -1,   // n <= 0, m < n or a negative tolerance; x unchanged
+    kLmAbandoned = 0,           // ended by the stop flag or by a formula error
     kLmReductionConverged = 1,  // |actred| <= ftol, prered <= ftol and ratio <= 2
     kLmStepConverged = 2,       // delta <= xtol * xnorm
     kLmBothConverged = 3,       // both 1 and 2

@@ -16,9 +16,9 @@ constexpr double dwarf = 1e-300;  // the smallest positive magnitude
 constexpr int kMaxIterations = 10;
 
 // The Gauss-Newton direction; a rank-deficient R gives a least-squares solution.
-void gaussNewtonStep(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                     std::span<const double> qtb, std::span<double> x, std::span<double> wa1,
-                     std::size_t& nsing) {
+void gaussNewtonStep(const ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> qtb,
+                     std::span<double> x, std::span<double> wa1, std::size_t& nsing)
+{
     const std::size_t n = r.cols();
     nsing = n;
     for (std::size_t j = 0; j < n; ++j) {
@@ -35,9 +35,10 @@ void gaussNewtonStep(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
 }
 
 // parl: the lower bound from the Newton step, when the Jacobian has full rank (else 0).
-double lowerBound(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                  std::span<const double> diag, std::span<const double> wa2, double dxnorm,
-                  double fp, double delta, std::size_t nsing, std::span<double> wa1) {
+double lowerBound(const ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
+                  std::span<const double> wa2, double dxnorm, double fp, double delta, std::size_t nsing,
+                  std::span<double> wa1)
+{
     const std::size_t n = r.cols();
     if (nsing < n) return 0.0;
     for (std::size_t j = 0; j < n; ++j) {
@@ -54,9 +55,9 @@ double lowerBound(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
 }
 
 // gnorm = ||(R P^T D^-1)^T qtb||; paru = gnorm / delta is the upper bound.
-double scaledGradientNorm(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                          std::span<const double> diag, std::span<const double> qtb,
-                          std::span<double> wa1) {
+double scaledGradientNorm(const ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
+                          std::span<const double> qtb, std::span<double> wa1)
+{
     const std::size_t n = r.cols();
     for (std::size_t j = 0; j < n; ++j) {
         double sum = 0.0;
@@ -67,10 +68,10 @@ double scaledGradientNorm(const ColumnMatrix& r, std::span<const std::size_t> ip
 }
 
 // parc: the Newton correction of par, from the factor S of the last qrsolv.
-double newtonCorrection(const ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                        std::span<const double> diag, std::span<const double> wa2,
-                        std::span<const double> sdiag, double dxnorm, double fp, double delta,
-                        std::span<double> wa1) {
+double newtonCorrection(const ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
+                        std::span<const double> wa2, std::span<const double> sdiag, double dxnorm, double fp,
+                        double delta, std::span<double> wa1)
+{
     const std::size_t n = r.cols();
     for (std::size_t j = 0; j < n; ++j) {
         const std::size_t l = ipvt[j];
@@ -86,17 +87,18 @@ double newtonCorrection(const ColumnMatrix& r, std::span<const std::size_t> ipvt
 }
 
 // ||D x|| for the step x; wa2 receives D x.
-double scaledNorm(std::span<const double> diag, std::span<const double> x, std::span<double> wa2) {
+double scaledNorm(std::span<const double> diag, std::span<const double> x, std::span<double> wa2)
+{
     for (std::size_t j = 0; j < x.size(); ++j) wa2[j] = diag[j] * x[j];
     return euclideanNorm(wa2);
 }
 
 }  // namespace
 
-void levenbergMarquardtParameter(ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                                 std::span<const double> diag, std::span<const double> qtb,
-                                 double delta, double& par, std::span<double> x,
-                                 std::span<double> sdiag) {
+void levenbergMarquardtParameter(ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
+                                 std::span<const double> qtb, double delta, double& par, std::span<double> x,
+                                 std::span<double> sdiag)
+{
     const std::size_t n = r.cols();
     std::vector<double> wa1(n), wa2(n);
 

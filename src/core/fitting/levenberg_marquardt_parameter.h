@@ -19,9 +19,8 @@ namespace quorv {
 //   ipvt, diag, qtb - as for qrsolv; delta - the step bound;
 //   par   - in: the initial estimate; out: the final parameter;
 //   x     - out: the step; sdiag - out: the diagonal of S.
-void levenbergMarquardtParameter(ColumnMatrix& r, std::span<const std::size_t> ipvt,
-                                 std::span<const double> diag, std::span<const double> qtb,
-                                 double delta, double& par, std::span<double> x,
+void levenbergMarquardtParameter(ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
+                                 std::span<const double> qtb, double delta, double& par, std::span<double> x,
                                  std::span<double> sdiag);
 
 }  // namespace quorv

@@ -16,14 +16,16 @@ constexpr double kStepTolerance = 1e-10;
 // A round that used at least this many outer iterations is followed by another.
 constexpr int kAnotherRound = 249;
 
-void showRoundProgress(const FitControl& control, int round) {
+void showRoundProgress(const FitControl& control, int round)
+{
     static constexpr int kPositions[] = {10, 30, 60, 90};
     if (round >= 0 && round < 4) control.setProgress(kPositions[round]);
 }
 
 }  // namespace
 
-MinimiserResult runLevenbergMarquardt(MinimiserRun& run, std::span<double> x) {
+MinimiserResult runLevenbergMarquardt(MinimiserRun& run, std::span<double> x)
+{
     FitObjective& objective = run.objective;
     FitControl& control = run.control;
     int iterations = 0;

@@ -71,16 +71,18 @@ public:
 // callbacks, any of which may be empty (tests usually leave them all empty).
 class FitControl {
 public:
-    using ProgressCallback = std::function<void(int position)>;       // progress bar 0 ... 100
+    using ProgressCallback = std::function<void(int position)>;            // progress bar 0 ... 100
     using MessageCallback = std::function<void(const std::string& text)>;  // a message box
 
     FitControl() = default;
     FitControl(PollCallback poll, ProgressCallback progress, MessageCallback message)
-        : poll_(std::move(poll)), progress_(std::move(progress)), message_(std::move(message)) {}
+        : poll_(std::move(poll)), progress_(std::move(progress)), message_(std::move(message))
+    {}
 
     // "Process pending messages": lets the caller's pending events run (the Stop button
     // among them) and returns the stop flag. A true answer from the poll sets the flag.
-    bool letEventsRun() {
+    bool letEventsRun()
+    {
         if (pollStop(poll_)) stop_ = true;
         return stop_;
     }
@@ -90,11 +92,13 @@ public:
     void clearStop() { stop_ = false; }  // the driver, at the start of each fit
 
     // Moves the progress bar to position (0 ... 100).
-    void setProgress(int position) const {
+    void setProgress(int position) const
+    {
         if (progress_) progress_(position);
     }
     // Shows one of the fit's messages, for example "Fitting is stopped by user".
-    void showMessage(const std::string& text) const {
+    void showMessage(const std::string& text) const
+    {
         if (message_) message_(text);
     }
 
@@ -129,7 +133,7 @@ struct MinimiserRun {
 // runner; the driver does not act on it.
 struct MinimiserResult {
     int info = 0;
-    int iterations = 0;           // the main count the runner reports
+    int iterations = 0;  // the main count the runner reports
     // Line 6 of the statistics box, for example "number of iterations =12" or
     // "number of iterations = 3+5"; empty when the algorithm writes no such line ("LBFG").
     std::string iterationReport;

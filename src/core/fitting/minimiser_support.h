@@ -32,9 +32,6 @@ inline void requireFiniteResult(const FitObjective& objective, std::span<const d
 }
 
 // Line 6 of the statistics box for a plain count: "number of iterations = 12".
-inline std::string iterationLine(int count)
-{
-    return "number of iterations = " + std::to_string(count);
-}
+inline std::string iterationLine(int count) { return "number of iterations = " + std::to_string(count); }
 
 }  // namespace quorv

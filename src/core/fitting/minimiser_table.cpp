@@ -9,7 +9,8 @@
 
 namespace quorv {
 
-const std::vector<MinimiserEntry>& minimiserTable() {
+const std::vector<MinimiserEntry>& minimiserTable()
+{
     // One row per algorithm text the driver dispatches, in the selector's order.
     using enum IterationField;
     static const std::vector<MinimiserEntry> table = {
@@ -25,7 +26,8 @@ const std::vector<MinimiserEntry>& minimiserTable() {
     return table;
 }
 
-const MinimiserEntry* findMinimiser(std::string_view algorithm) {
+const MinimiserEntry* findMinimiser(std::string_view algorithm)
+{
     for (const MinimiserEntry& entry : minimiserTable())
         if (entry.algorithm == algorithm) return &entry;
     return nullptr;

@@ -34,8 +34,8 @@ Cubic cubicThrough(double stx, double fx, double dx, double stp, double fp, doub
 
 }  // namespace
 
-int mcstep(double& stx, double& fx, double& dx, double& sty, double& fy, double& dy, double& stp, double fp,
-           double dp, bool& brackt, double stpmin, double stpmax)
+int mcstep(double& stx, double& fx, double& dx, double& sty, double& fy, double& dy, double& stp, double fp, double dp,
+           bool& brackt, double stpmin, double stpmax)
 {
     // Check the input for errors.
     if ((brackt && (stp <= std::min(stx, sty) || stp >= std::max(stx, sty))) || dx * (stp - stx) >= 0.0 ||

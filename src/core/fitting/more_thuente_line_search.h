@@ -19,7 +19,7 @@ struct MoreThuenteSettings {
     double xtol = 5e-14;  // relative width of the interval of uncertainty: 100 x machep
     double stpmin = 1e-20;
     double stpmax = 1e20;
-    int maxfev = 20;      // function evaluations per search
+    int maxfev = 20;  // function evaluations per search
 };
 
 // f and g at x (indices 1 ... n).
@@ -41,7 +41,7 @@ int mcsrch(std::size_t n, std::vector<double>& x, double& f, std::vector<double>
 // mcstep: one safeguarded step of the interval of uncertainty [stx, sty] with the trial
 // step stp (function values fx, fy, fp and derivatives dx, dy, dp). Updates the interval
 // and stp; returns info 1 ... 4 (the case taken), or 0 for improper input.
-int mcstep(double& stx, double& fx, double& dx, double& sty, double& fy, double& dy, double& stp, double fp,
-           double dp, bool& brackt, double stpmin, double stpmax);
+int mcstep(double& stx, double& fx, double& dx, double& sty, double& fy, double& dy, double& stp, double fp, double dp,
+           bool& brackt, double stpmin, double stpmax);
 
 }  // namespace quorv

@@ -15,12 +15,12 @@
 namespace quorv {
 namespace {
 
-constexpr double kRelativeStep = 1e-4;       // finite-difference step h = 1e-4 x
-constexpr double kZeroStep = 1e-8;           // ... or 1e-8 at x = 0
-constexpr double kStartLambda = 0.6;         // halved before the first try: 0.3, 0.15, ...
+constexpr double kRelativeStep = 1e-4;  // finite-difference step h = 1e-4 x
+constexpr double kZeroStep = 1e-8;      // ... or 1e-8 at x = 0
+constexpr double kStartLambda = 0.6;    // halved before the first try: 0.3, 0.15, ...
 constexpr double kLambdaEnd = 1.5e-4;
-constexpr double kZeroAfterSweep = 1e-11;    // what a sweep writes for a coordinate at 0
-constexpr double kSweepConverged = 0.001;    // mean relative change that starts phase 2
+constexpr double kZeroAfterSweep = 1e-11;  // what a sweep writes for a coordinate at 0
+constexpr double kSweepConverged = 0.001;  // mean relative change that starts phase 2
 constexpr int kMaxNewtonSteps = 101;
 constexpr double kStepConverged = 1e-4;      // mean relative Newton step that ends phase 2
 constexpr double kZeroAtUpperLimit = 1e-12;  // what a clip to an upper limit of 0 writes
@@ -42,11 +42,19 @@ double nonZeroInside(double magnitude, double lower, double upper)
 class NewtonSearch {
 public:
     NewtonSearch(FitObjective& objective, FitControl& control, UniformRandom& random, std::span<double> output)
-        : objective_(objective), control_(control), random_(random), output_(output),
-          p_(objective.parameterCount()), upper_(objective.upperLimits()), lower_(objective.lowerLimits()),
-          sigma_(p_), g_(p_), hessian_(p_, std::vector<double>(p_)), delta_(p_), xOld_(p_)
-    {
-    }
+        : objective_(objective),
+          control_(control),
+          random_(random),
+          output_(output),
+          p_(objective.parameterCount()),
+          upper_(objective.upperLimits()),
+          lower_(objective.lowerLimits()),
+          sigma_(p_),
+          g_(p_),
+          hessian_(p_, std::vector<double>(p_)),
+          delta_(p_),
+          xOld_(p_)
+    {}
 
     NewtonOutcome run();
 

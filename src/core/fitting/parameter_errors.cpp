@@ -14,16 +14,18 @@ struct FormulaFailure {};
 // The departure function G for one parameter search.
 class Departure {
 public:
-    Departure(PlainEvaluator& evaluator, const MeasuredSpectrum& measured, Weighting mode,
-              std::size_t parameters, double s0)
+    Departure(PlainEvaluator& evaluator, const MeasuredSpectrum& measured, Weighting mode, std::size_t parameters,
+              double s0)
         : evaluator_(evaluator),
           measured_(measured),
           mode_(mode),
           dof_(static_cast<long double>(measured.size() - parameters)),
           s0_(s0),
-          u_(0.999L * static_cast<long double>(parameters) / dof_) {}
+          u_(0.999L * static_cast<long double>(parameters) / dof_)
+    {}
 
-    long double operator()(std::span<const double> theta) const {
+    long double operator()(std::span<const double> theta) const
+    {
         long double q = 0.0L;
         for (std::size_t j = 0; j < measured_.size(); ++j) {
             const std::optional<Impedance> z = evaluator_.evaluate(theta, measured_.omega[j]);
@@ -45,7 +47,8 @@ private:
 bool sameSign(long double a, long double b) { return (a < 0 && b < 0) || (a > 0 && b > 0); }
 
 // The relative error of parameter i as cell text, or "###".
-std::string parameterError(const Departure& g, std::span<const double> fitted, std::size_t i) {
+std::string parameterError(const Departure& g, std::span<const double> fitted, std::size_t i)
+{
     const double fittedValue = fitted[i];
     if (fittedValue == 0.0) return kUnknownError;  // 0 + 0.1 * 0 never leaves 0
     std::vector<double> trial(fitted.begin(), fitted.end());
@@ -84,10 +87,10 @@ std::string parameterError(const Departure& g, std::span<const double> fitted, s
 
 }  // namespace
 
-ParameterErrorEstimate estimateParameterErrors(PlainEvaluator& evaluator,
-                                               const MeasuredSpectrum& measured, Weighting mode,
-                                               std::span<const double> fitted, double s0,
-                                               FitControl& control) {
+ParameterErrorEstimate estimateParameterErrors(PlainEvaluator& evaluator, const MeasuredSpectrum& measured,
+                                               Weighting mode, std::span<const double> fitted, double s0,
+                                               FitControl& control)
+{
     ParameterErrorEstimate estimate;
     estimate.texts.assign(fitted.size(), kUnknownError);
     const Departure g(evaluator, measured, mode, fitted.size(), s0);

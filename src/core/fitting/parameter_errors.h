@@ -31,9 +31,8 @@ struct ParameterErrorEstimate {
     bool formulaError = false;
 };
 
-ParameterErrorEstimate estimateParameterErrors(PlainEvaluator& evaluator,
-                                               const MeasuredSpectrum& measured, Weighting mode,
-                                               std::span<const double> fitted, double s0,
+ParameterErrorEstimate estimateParameterErrors(PlainEvaluator& evaluator, const MeasuredSpectrum& measured,
+                                               Weighting mode, std::span<const double> fitted, double s0,
                                                FitControl& control);
 
 }  // namespace quorv

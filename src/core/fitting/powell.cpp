@@ -12,8 +12,8 @@
 namespace quorv {
 namespace {
 
-constexpr double kFirstProbe = 0.1;        // first probes at +-0.1 of the direction
-constexpr double kExpansion = 1.3;         // extrapolation factor, halved on failure
+constexpr double kFirstProbe = 0.1;  // first probes at +-0.1 of the direction
+constexpr double kExpansion = 1.3;   // extrapolation factor, halved on failure
 constexpr double kExtrapolationEnd = 0.005;
 constexpr double kBracketEnd = 0.001;
 constexpr double kZeroLimitValue = 1e-12;  // what a clip to a limit of 0 writes instead
@@ -35,12 +35,23 @@ double valueAlong(FitObjective& objective, std::span<const double> direction, do
 void showProgress(const FitControl& control, int k, int limit)
 {
     switch (roundHalfEven(100.0 * k / limit)) {
-    case 1: control.setProgress(10); break;
-    case 2: control.setProgress(20); break;
-    case 3: control.setProgress(30); break;
-    case 30: control.setProgress(60); break;
-    case 90: control.setProgress(90); break;
-    default: break;
+    case 1:
+        control.setProgress(10);
+        break;
+    case 2:
+        control.setProgress(20);
+        break;
+    case 3:
+        control.setProgress(30);
+        break;
+    case 30:
+        control.setProgress(60);
+        break;
+    case 90:
+        control.setProgress(90);
+        break;
+    default:
+        break;
     }
 }
 
@@ -48,10 +59,15 @@ class DirectionSet {
 public:
     DirectionSet(FitObjective& objective, FitControl& control, UniformRandom& random, int limit,
                  std::span<double> output)
-        : objective_(objective), control_(control), random_(random), limit_(limit), output_(output),
-          p_(objective.parameterCount()), directions_(p_, std::vector<double>(p_)), x0_(p_)
-    {
-    }
+        : objective_(objective),
+          control_(control),
+          random_(random),
+          limit_(limit),
+          output_(output),
+          p_(objective.parameterCount()),
+          directions_(p_, std::vector<double>(p_)),
+          x0_(p_)
+    {}
 
     PowellOutcome run();
 
@@ -199,8 +215,8 @@ double powellLineSearch(FitObjective& objective, std::span<const double> directi
     }
 }
 
-PowellOutcome minimisePowell(FitObjective& objective, FitControl& control, UniformRandom& random,
-                             int iterationLimit, std::span<double> output)
+PowellOutcome minimisePowell(FitObjective& objective, FitControl& control, UniformRandom& random, int iterationLimit,
+                             std::span<double> output)
 {
     if (objective.parameterCount() == 0) return {kPowellCompleted, 0};
     DirectionSet search(objective, control, random, iterationLimit, output);
@@ -211,8 +227,7 @@ MinimiserResult runPowell(MinimiserRun& run, std::span<double> x)
 {
     std::copy(x.begin(), x.end(), run.objective.current().begin());
     UniformRandom random(run.settings.seed);
-    const PowellOutcome outcome = minimisePowell(run.objective, run.control, random,
-                                                 run.settings.iterationLimit, x);
+    const PowellOutcome outcome = minimisePowell(run.objective, run.control, random, run.settings.iterationLimit, x);
     requireFiniteResult(run.objective, x);
     return {outcome.info, outcome.iterations, iterationLine(outcome.iterations)};
 }

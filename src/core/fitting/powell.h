@@ -30,8 +30,8 @@ struct PowellOutcome {
 // Minimises from the point in objective.current() (which holds the running point) and
 // writes the result into output (P entries). iterationLimit is the "Max. iterations"
 // field shown while "Powell" is chosen.
-PowellOutcome minimisePowell(FitObjective& objective, FitControl& control, UniformRandom& random,
-                             int iterationLimit, std::span<double> output);
+PowellOutcome minimisePowell(FitObjective& objective, FitControl& control, UniformRandom& random, int iterationLimit,
+                             std::span<double> output);
 
 // The line search along x + t * direction from the current vector x, probing on the trial
 // vector; returns t in units of the direction. x is not changed.

@@ -13,16 +13,16 @@ namespace {
 
 // The settings of this program's PRAXIS.
 constexpr double kMachep = 5e-16;
-constexpr double kScbd = 1.0;       // no axis scaling
+constexpr double kScbd = 1.0;  // no axis scaling
 constexpr bool kIllcAtStart = false;
-constexpr int kKtm = 1;             // iterations without improvement before stopping
+constexpr int kKtm = 1;  // iterations without improvement before stopping
 constexpr int kMinfitMaxIterations = 30;
 
 // The driver's rounds.
-constexpr double kRoundTolerance = 1e-7;  // t0 of every round
-constexpr double kRoundMaxStep = 1.0;     // h0 of every round
-constexpr double kRoundsConverged = 1e-7; // a round's change / N below this ends the rounds
-constexpr int kMaxRounds = 300;           // the rounds end when the counter exceeds this
+constexpr double kRoundTolerance = 1e-7;   // t0 of every round
+constexpr double kRoundMaxStep = 1.0;      // h0 of every round
+constexpr double kRoundsConverged = 1e-7;  // a round's change / N below this ends the rounds
+constexpr int kMaxRounds = 300;            // the rounds end when the counter exceeds this
 // One round's evaluation budget: far above what a round on a fit needs (a few thousand),
 // it only ends the walk along a direction in which the objective is exactly flat.
 constexpr long kRoundEvaluationBudget = 200000;
@@ -42,11 +42,19 @@ double pythag(double a, double b)
 class Praxis {
 public:
     Praxis(std::size_t n, std::vector<double>& x, const PraxisFunction& f, UniformRandom& random, long maxEvaluations)
-        : n_(n), x_(x), f_(f), random_(random), maxEvaluations_(maxEvaluations),
-          v_(n + 1, std::vector<double>(n + 1, 0.0)), d_(n + 1, 0.0), q0_(n + 1, 0.0), q1_(n + 1, 0.0),
-          z_(n + 1, 0.0), y_(n + 1, 0.0), best_(x)
-    {
-    }
+        : n_(n),
+          x_(x),
+          f_(f),
+          random_(random),
+          maxEvaluations_(maxEvaluations),
+          v_(n + 1, std::vector<double>(n + 1, 0.0)),
+          d_(n + 1, 0.0),
+          q0_(n + 1, 0.0),
+          q1_(n + 1, 0.0),
+          z_(n + 1, 0.0),
+          y_(n + 1, 0.0),
+          best_(x)
+    {}
 
     double run(double t0, double h0);
     long evaluations() const { return nf_; }
@@ -88,8 +96,8 @@ private:
     double t_ = 0.0, t2_ = 0.0, h_ = 0.0;
     double fx_ = 0.0, ldt_ = 0.0, dmin_ = 0.0;
     long nf_ = 0, nl_ = 0;
-    PraxisMatrix v_;          // the directions, one per column
-    std::vector<double> d_;   // second-difference estimates along the directions
+    PraxisMatrix v_;               // the directions, one per column
+    std::vector<double> d_;        // second-difference estimates along the directions
     std::vector<double> q0_, q1_;  // QUAD's two earlier points
     double qa_ = 0.0, qb_ = 0.0, qc_ = 0.0, qd0_ = 0.0, qd1_ = 0.0, qf1_ = 0.0;
     std::vector<double> z_, y_;
@@ -424,8 +432,7 @@ double Praxis::run(double t0, double h0)
     qd0_ = 0.0;
     q0_ = x_;
     q1_ = x_;
-    while (!mainIteration()) {
-    }
+    while (!mainIteration()) {}
     return fx_;
 }
 
@@ -689,11 +696,20 @@ private:
 void showRoundProgress(const FitControl& control, int rounds)
 {
     switch (rounds) {
-    case 30: control.setProgress(10); break;
-    case 90: control.setProgress(30); break;
-    case 180: control.setProgress(60); break;
-    case 270: control.setProgress(90); break;
-    default: break;
+    case 30:
+        control.setProgress(10);
+        break;
+    case 90:
+        control.setProgress(30);
+        break;
+    case 180:
+        control.setProgress(60);
+        break;
+    case 270:
+        control.setProgress(90);
+        break;
+    default:
+        break;
     }
 }
 

@@ -25,10 +25,10 @@ using PraxisFunction = std::function<double(std::span<const double> x)>;
 struct PraxisAbandon {};
 
 struct PraxisOutcome {
-    double fx = 0.0;             // the value at the returned point
-    long evaluations = 0;        // nf
-    long lineSearches = 0;       // nl
-    bool abandoned = false;      // the function threw PraxisAbandon
+    double fx = 0.0;               // the value at the returned point
+    long evaluations = 0;          // nf
+    long lineSearches = 0;         // nl
+    bool abandoned = false;        // the function threw PraxisAbandon
     bool budgetExhausted = false;  // the evaluation budget ran out
 };
 

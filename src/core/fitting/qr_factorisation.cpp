@@ -14,19 +14,22 @@ namespace {
 constexpr double p05 = 0.05;
 
 // Norm of column j below (and including) row `from`.
-double partialColumnNorm(const ColumnMatrix& a, std::size_t j, std::size_t from) {
+double partialColumnNorm(const ColumnMatrix& a, std::size_t j, std::size_t from)
+{
     return euclideanNorm(a.column(j).subspan(from));
 }
 
-void swapColumns(ColumnMatrix& a, std::size_t j, std::size_t k) {
+void swapColumns(ColumnMatrix& a, std::size_t j, std::size_t k)
+{
     std::span<double> cj = a.column(j);
     std::span<double> ck = a.column(k);
     std::swap_ranges(cj.begin(), cj.end(), ck.begin());
 }
 
 // Pivoting: bring the remaining column of largest norm to position j.
-void pivotLargestColumn(ColumnMatrix& a, std::size_t j, std::span<std::size_t> ipvt,
-                        std::span<double> rdiag, std::span<double> wa) {
+void pivotLargestColumn(ColumnMatrix& a, std::size_t j, std::span<std::size_t> ipvt, std::span<double> rdiag,
+                        std::span<double> wa)
+{
     std::size_t kmax = j;
     for (std::size_t k = j; k < a.cols(); ++k)
         if (rdiag[k] > rdiag[kmax]) kmax = k;
@@ -39,8 +42,8 @@ void pivotLargestColumn(ColumnMatrix& a, std::size_t j, std::span<std::size_t> i
 
 // Applies the Householder reflection of column j to column k and downdates the norm
 // rdiag[k] of the part of column k that is still to be factorised.
-void reflectColumn(ColumnMatrix& a, std::size_t j, std::size_t k, std::span<double> rdiag,
-                   std::span<double> wa) {
+void reflectColumn(ColumnMatrix& a, std::size_t j, std::size_t k, std::span<double> rdiag, std::span<double> wa)
+{
     const std::size_t m = a.rows();
     double sum = 0.0;
     for (std::size_t i = j; i < m; ++i) sum += a(i, j) * a(i, k);
@@ -59,8 +62,8 @@ void reflectColumn(ColumnMatrix& a, std::size_t j, std::size_t k, std::span<doub
 
 }  // namespace
 
-void qrFactorise(ColumnMatrix& a, std::span<std::size_t> ipvt, std::span<double> rdiag,
-                 std::span<double> acnorm) {
+void qrFactorise(ColumnMatrix& a, std::span<std::size_t> ipvt, std::span<double> rdiag, std::span<double> acnorm)
+{
     const std::size_t m = a.rows();
     const std::size_t n = a.cols();
     std::vector<double> wa(n);  // wa: the column norms at their last recomputation

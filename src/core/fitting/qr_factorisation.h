@@ -16,7 +16,6 @@ namespace quorv {
 //   ipvt  - the column permutation: column j of A P is column ipvt[j] of A;
 //   rdiag - the diagonal of R;
 //   acnorm - the Euclidean norms of the columns of A before factorisation.
-void qrFactorise(ColumnMatrix& a, std::span<std::size_t> ipvt, std::span<double> rdiag,
-                 std::span<double> acnorm);
+void qrFactorise(ColumnMatrix& a, std::span<std::size_t> ipvt, std::span<double> rdiag, std::span<double> acnorm);
 
 }  // namespace quorv

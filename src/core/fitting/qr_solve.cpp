@@ -15,7 +15,8 @@ struct Rotation {
 };
 
 // The Givens rotation that eliminates sdiag[k] against the diagonal r(k, k).
-Rotation givens(double rkk, double sdiagk) {
+Rotation givens(double rkk, double sdiagk)
+{
     if (std::fabs(rkk) < std::fabs(sdiagk)) {
         const double cotan = rkk / sdiagk;
         const double sin = p5 / std::sqrt(p25 + p25 * cotan * cotan);
@@ -28,8 +29,8 @@ Rotation givens(double rkk, double sdiagk) {
 
 // Eliminates the diagonal element diag(ipvt[j]) of D with rotations of the rows of the
 // (transposed) R held in the lower triangle, updating wa (Q^T b) along the way.
-void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<double> sdiag,
-                          std::span<double> wa) {
+void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<double> sdiag, std::span<double> wa)
+{
     const std::size_t n = r.cols();
     for (std::size_t k = j; k < n; ++k) sdiag[k] = 0.0;
     sdiag[j] = dj;
@@ -54,7 +55,8 @@ void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<d
 
 // Back substitution with the triangular S; a singular S gives a least-squares solution
 // with the components beyond the first zero diagonal set to zero.
-void solveTriangular(const ColumnMatrix& r, std::span<const double> sdiag, std::span<double> wa) {
+void solveTriangular(const ColumnMatrix& r, std::span<const double> sdiag, std::span<double> wa)
+{
     const std::size_t n = r.cols();
     std::size_t nsing = n;
     for (std::size_t j = 0; j < n; ++j) {
@@ -71,7 +73,8 @@ void solveTriangular(const ColumnMatrix& r, std::span<const double> sdiag, std::
 }  // namespace
 
 void qrSolve(ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const double> diag,
-             std::span<const double> qtb, std::span<double> x, std::span<double> sdiag) {
+             std::span<const double> qtb, std::span<double> x, std::span<double> sdiag)
+{
     const std::size_t n = r.cols();
     std::vector<double> wa(n);
 

@@ -17,15 +17,9 @@ UniformRandom::UniformRandom() : UniformRandom(std::nullopt) {}
 
 UniformRandom::UniformRandom(std::uint64_t seed) : UniformRandom(std::optional<std::uint64_t>(seed)) {}
 
-UniformRandom::UniformRandom(std::optional<std::uint64_t> seed) : fixedSeed_(seed)
-{
-    reseed();
-}
+UniformRandom::UniformRandom(std::optional<std::uint64_t> seed) : fixedSeed_(seed) { reseed(); }
 
-void UniformRandom::reseed()
-{
-    engine_.seed(fixedSeed_ ? *fixedSeed_ : clockSeed());
-}
+void UniformRandom::reseed() { engine_.seed(fixedSeed_ ? *fixedSeed_ : clockSeed()); }
 
 double UniformRandom::next()
 {

@@ -18,16 +18,19 @@ ResidualJacobian::ResidualJacobian(FitObjective& objective, FitControl& control,
       control_(control),
       iterations_(iterations),
       point_(objective.parameterCount()),
-      shifted_(objective.residualCount()) {}
+      shifted_(objective.residualCount())
+{}
 
-bool ResidualJacobian::evaluateAt(std::span<const double> point, std::span<double> f) {
+bool ResidualJacobian::evaluateAt(std::span<const double> point, std::span<double> f)
+{
     std::span<double> current = objective_.current();
     std::copy(point.begin(), point.end(), current.begin());
     objective_.evaluateResiduals(f);
     return !objective_.formulaError();
 }
 
-bool ResidualJacobian::residuals(std::span<const double> x, std::span<double> fvec) {
+bool ResidualJacobian::residuals(std::span<const double> x, std::span<double> fvec)
+{
     // Through a copy, so that a formula error leaves fvec as it was.
     try {
         if (!evaluateAt(x, shifted_)) return false;
@@ -40,7 +43,8 @@ bool ResidualJacobian::residuals(std::span<const double> x, std::span<double> fv
     return true;
 }
 
-double ResidualJacobian::differenceStep(std::size_t i, double xi) const {
+double ResidualJacobian::differenceStep(std::size_t i, double xi) const
+{
     const double upper = objective_.upperLimits()[i], lower = objective_.lowerLimits()[i];
     double scale = std::fabs(xi);
     if (scale == 0.0) scale = std::max(std::fabs(upper), std::fabs(lower));
@@ -50,7 +54,8 @@ double ResidualJacobian::differenceStep(std::size_t i, double xi) const {
     return xi + h > upper && xi - h >= lower ? -h : h;
 }
 
-bool ResidualJacobian::jacobian(std::span<const double> x, std::span<const double> fvec, ColumnMatrix& fjac) {
+bool ResidualJacobian::jacobian(std::span<const double> x, std::span<const double> fvec, ColumnMatrix& fjac)
+{
     std::copy(x.begin(), x.end(), point_.begin());
     for (std::size_t i = 0; i < point_.size(); ++i) {
         const double remembered = point_[i];
@@ -73,11 +78,10 @@ bool ResidualJacobian::jacobian(std::span<const double> x, std::span<const doubl
     return true;
 }
 
-bool ResidualJacobian::stopRequested() {
-    return control_.stopRequested() || objective_.formulaError();
-}
+bool ResidualJacobian::stopRequested() { return control_.stopRequested() || objective_.formulaError(); }
 
-void ResidualJacobian::beginIteration() {
+void ResidualJacobian::beginIteration()
+{
     ++iterations_;
     control_.letEventsRun();
 }

@@ -14,11 +14,10 @@ namespace quorv {
 //   J_ji = (f_j(x + h e_i) - f_j(x)) / h,   h = sqrt(eps) |x_i|,
 // stepping towards the inside of the box where x + h would leave it (at x_i = 0 the step
 // is sqrt(eps) times the larger limit magnitude, or sqrt(eps) without limits). One
-// objective evaluation per parameter (f(x) is the minimiser's own residual vector): a forward quotient is accurate to about 1e-8,
-// which the trust-region method needs, and costs a quarter of a five-point quotient.
-// Every evaluation first copies its point into the objective's current vector. The stop
-// flag is tested before every outer iteration; the per-iteration hook counts the
-// iteration and lets pending events run.
+// objective evaluation per parameter (f(x) is the minimiser's own residual vector): a forward quotient is accurate to
+// about 1e-8, which the trust-region method needs, and costs a quarter of a five-point quotient. Every evaluation first
+// copies its point into the objective's current vector. The stop flag is tested before every outer iteration; the
+// per-iteration hook counts the iteration and lets pending events run.
 class ResidualJacobian : public LeastSquaresProblem {
 public:
     // iterations: the counter the driver reads; the hook increments it.

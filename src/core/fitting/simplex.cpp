@@ -12,10 +12,10 @@
 namespace quorv {
 namespace {
 
-constexpr double kStartAlpha = 1.3;          // first reflection coefficient of an iteration
-constexpr double kSpreadTolerance = 1e-4;    // converged when the relative spread is below
-constexpr double kPolishBox = 0.04;          // polish vertices within +-4 % of the start point
-constexpr int kMaxPlusPoints = 100000;       // more vertices than this is not a setting
+constexpr double kStartAlpha = 1.3;        // first reflection coefficient of an iteration
+constexpr double kSpreadTolerance = 1e-4;  // converged when the relative spread is below
+constexpr double kPolishBox = 0.04;        // polish vertices within +-4 % of the start point
+constexpr int kMaxPlusPoints = 100000;     // more vertices than this is not a setting
 constexpr int kPolishPlusPoints = 3;
 constexpr int kPolishMaxDivisions = 100;
 constexpr int kPolishIterationLimit = 10000;
@@ -30,14 +30,18 @@ bool worse(double a, double b)
 
 class ComplexSearch {
 public:
-    ComplexSearch(FitObjective& objective, FitControl& control, UniformRandom& random,
-                  const SimplexOptions& options, std::span<double> centroid,
-                  std::span<const double> polishStart)
-        : objective_(objective), control_(control), random_(random), options_(options),
-          centroid_(centroid), polishStart_(polishStart.begin(), polishStart.end()), p_(objective.parameterCount()),
-          upper_(objective.upperLimits()), lower_(objective.lowerLimits())
-    {
-    }
+    ComplexSearch(FitObjective& objective, FitControl& control, UniformRandom& random, const SimplexOptions& options,
+                  std::span<double> centroid, std::span<const double> polishStart)
+        : objective_(objective),
+          control_(control),
+          random_(random),
+          options_(options),
+          centroid_(centroid),
+          polishStart_(polishStart.begin(), polishStart.end()),
+          p_(objective.parameterCount()),
+          upper_(objective.upperLimits()),
+          lower_(objective.lowerLimits())
+    {}
 
     SimplexOutcome run();
 
@@ -109,10 +113,7 @@ double ComplexSearch::drawCoordinate(std::size_t j)
     return lo + (hi - lo) * r;
 }
 
-void ComplexSearch::evaluateVertex(std::size_t v)
-{
-    evaluateCurrentAt(objective_, vertices_[v], values_[v]);
-}
+void ComplexSearch::evaluateVertex(std::size_t v) { evaluateCurrentAt(objective_, vertices_[v], values_[v]); }
 
 void ComplexSearch::evaluateAllVertices()
 {
@@ -262,8 +263,7 @@ SimplexOutcome polishWithSimplex(FitObjective& objective, FitControl& control, U
 MinimiserResult runSimplex(MinimiserRun& run, std::span<double> x)
 {
     UniformRandom random(run.settings.seed);
-    const SimplexOptions options{run.settings.plusPoints, run.settings.maxDivisions,
-                                 run.settings.iterationLimit};
+    const SimplexOptions options{run.settings.plusPoints, run.settings.maxDivisions, run.settings.iterationLimit};
     const SimplexOutcome outcome = minimiseSimplex(run.objective, run.control, random, options, x);
     requireFiniteResult(run.objective, x);
     return {outcome.info, outcome.iterations, iterationLine(outcome.iterations)};

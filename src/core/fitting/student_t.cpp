@@ -7,7 +7,8 @@ namespace {
 
 // The continued fraction of the incomplete beta function (modified Lentz method): the
 // even and odd terms d_2m and d_2m+1 of A&S 26.5.8 in turn.
-double betaFraction(double a, double b, double x) {
+double betaFraction(double a, double b, double x)
+{
     constexpr double tiny = 1e-300;
     auto guard = [](double v) { return std::fabs(v) < tiny ? tiny : v; };
     double c = 1.0, d = 1.0 / guard(1.0 - (a + b) * x / (a + 1.0));
@@ -29,7 +30,8 @@ double betaFraction(double a, double b, double x) {
 }
 
 // I_x(a, b), the regularised incomplete beta function.
-double incompleteBeta(double a, double b, double x) {
+double incompleteBeta(double a, double b, double x)
+{
     if (x <= 0.0) return 0.0;
     if (x >= 1.0) return 1.0;
     const double front =
@@ -43,7 +45,8 @@ double twoSidedProbability(double t, double dof) { return 1.0 - incompleteBeta(d
 
 }  // namespace
 
-double studentTQuantile(double probability, double dof) {
+double studentTQuantile(double probability, double dof)
+{
     double lo = 0.0, hi = 1.0;
     while (twoSidedProbability(hi, dof) < probability && hi < 1e12) hi *= 2.0;
     for (int i = 0; i < 200 && hi - lo > 1e-15 * hi; ++i) {

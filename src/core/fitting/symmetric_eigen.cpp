@@ -7,7 +7,8 @@ namespace {
 
 constexpr int kMaxSweeps = 100;
 
-double offDiagonal(const std::vector<double>& a, std::size_t n) {
+double offDiagonal(const std::vector<double>& a, std::size_t n)
+{
     double s = 0.0;
     for (std::size_t i = 0; i < n; ++i)
         for (std::size_t j = 0; j < n; ++j)
@@ -15,14 +16,16 @@ double offDiagonal(const std::vector<double>& a, std::size_t n) {
     return s;
 }
 
-double diagonal(const std::vector<double>& a, std::size_t n) {
+double diagonal(const std::vector<double>& a, std::size_t n)
+{
     double s = 0.0;
     for (std::size_t i = 0; i < n; ++i) s += a[i * n + i] * a[i * n + i];
     return s;
 }
 
 // One Jacobi rotation in the (p, q) plane that zeroes a_pq, applied to a and to v.
-void rotate(std::vector<double>& a, std::vector<double>& v, std::size_t n, std::size_t p, std::size_t q) {
+void rotate(std::vector<double>& a, std::vector<double>& v, std::size_t n, std::size_t p, std::size_t q)
+{
     const double apq = a[p * n + q];
     if (apq == 0.0) return;
     const double theta = (a[q * n + q] - a[p * n + p]) / (2.0 * apq);
@@ -47,7 +50,8 @@ void rotate(std::vector<double>& a, std::vector<double>& v, std::size_t n, std::
 
 }  // namespace
 
-SymmetricEigen symmetricEigen(std::vector<double> a, std::size_t n) {
+SymmetricEigen symmetricEigen(std::vector<double> a, std::size_t n)
+{
     SymmetricEigen e;
     e.vectors.assign(n * n, 0.0);
     for (std::size_t i = 0; i < n; ++i) e.vectors[i * n + i] = 1.0;

@@ -10,7 +10,8 @@ bool validWeighting(int mode) { return mode >= 1 && mode <= static_cast<int>(std
 
 const WeightingEntry& weightingEntry(int mode) { return kWeightingTable[mode - 1]; }
 
-bool pointUsable(Weighting mode, double R, double X) {
+bool pointUsable(Weighting mode, double R, double X)
+{
     const long double r2 = static_cast<long double>(R) * R;
     const long double x2 = static_cast<long double>(X) * X;
     switch (mode) {
@@ -25,12 +26,14 @@ bool pointUsable(Weighting mode, double R, double X) {
     return r2 + x2 != 0.0L;
 }
 
-PointDivisors pointDivisors(Weighting mode, double R, double X) {
+PointDivisors pointDivisors(Weighting mode, double R, double X)
+{
     const long double r2 = static_cast<long double>(R) * R, x2 = static_cast<long double>(X) * X;
     return {r2, x2, x2 + r2, pointUsable(mode, R, X)};
 }
 
-DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double weight) {
+DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double weight)
+{
     if (!d.usable) return {};
     switch (mode) {
     case Weighting::Unweighted:
@@ -48,7 +51,8 @@ DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double w
     return {s, s};
 }
 
-long double pointTerm(Weighting mode, double R, double X, double r, double x) {
+long double pointTerm(Weighting mode, double R, double X, double r, double x)
+{
     return pointTerm(mode, pointDivisors(mode, R, X), R, X, r, x);
 }
 

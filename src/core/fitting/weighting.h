@@ -65,7 +65,8 @@ DeviationScales deviationScales(Weighting mode, const PointDivisors& d, double w
 
 // pointTerm with the divisors formed beforehand; the same value to the last bit.
 // Inline: it runs once per point of every objective evaluation.
-inline long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x) {
+inline long double pointTerm(Weighting mode, const PointDivisors& d, double R, double X, double r, double x)
+{
     if (!d.usable) return 0.0L;
     const long double a = static_cast<long double>(R) - r;
     const long double b = static_cast<long double>(X) - x;

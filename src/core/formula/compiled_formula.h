@@ -32,9 +32,9 @@ private:
 
     struct Step {
         enum class Kind : unsigned char { Function, Operator, Sum } kind;
-        char code;     // function letter or operator
-        Operand a;     // argument or left operand
-        Operand b;     // right operand
+        char code;  // function letter or operator
+        Operand a;  // argument or left operand
+        Operand b;  // right operand
         uint32_t firstTerm = 0;
         uint32_t termCount = 0;
     };

@@ -17,14 +17,16 @@ using Wide = unsigned __int128;
 // 5^0 ... 5^27; 5^27 is the largest power that fits in 63 bits.
 constexpr int kMaxPower = 27;
 constexpr auto kPowersOf5 = [] {
-    struct Table { uint64_t v[kMaxPower + 1]; } t{};
+    struct Table {
+        uint64_t v[kMaxPower + 1];
+    } t{};
     t.v[0] = 1;
     for (int i = 1; i <= kMaxPower; ++i) t.v[i] = t.v[i - 1] * 5;
     return t;
 }();
 
-constexpr uint64_t kLowestDigits = 100000000000000ULL;    // 10^14
-constexpr uint64_t kBeyondDigits = 1000000000000000ULL;   // 10^15
+constexpr uint64_t kLowestDigits = 100000000000000ULL;   // 10^14
+constexpr uint64_t kBeyondDigits = 1000000000000000ULL;  // 10^15
 
 // The x86 extended format: an explicit 64-bit significand, then sign and biased exponent.
 constexpr int kExponentBias = 16383;
@@ -87,8 +89,10 @@ bool scaledDigits(uint64_t m, int q, int s, Wide& digits)
     if (s < -kMaxPower || s > kMaxPower) return false;
     Wide numerator = m, denominator = 1;
     int t = q - s;  // the power of two left beside the power of 5
-    if (s <= 0) numerator *= kPowersOf5.v[-s];
-    else denominator = kPowersOf5.v[s];
+    if (s <= 0)
+        numerator *= kPowersOf5.v[-s];
+    else
+        denominator = kPowersOf5.v[s];
     if (t >= 0) {
         if (bitLength(numerator) + t > 127) return false;
         numerator <<= t;
@@ -122,8 +126,10 @@ bool decimalDigits(uint64_t m, int q, uint64_t& digits, int& s)
         if (!scaledDigits(m, q, s, d)) return false;
         // The exponent estimate may be one off near a power of ten; the rounded
         // quotient may reach 10^15 only by the carry of the rounding.
-        if (d < kLowestDigits) --e10;
-        else if (d > kBeyondDigits) ++e10;
+        if (d < kLowestDigits)
+            --e10;
+        else if (d > kBeyondDigits)
+            ++e10;
         else {
             digits = static_cast<uint64_t>(d);
             return true;

@@ -69,10 +69,7 @@ FormulaFault power(long double a, long double b, long double& r)
 
 }  // namespace
 
-bool isFunctionLetter(char c)
-{
-    return c != '\0' && std::strchr("ABCDFGHJLMNOST", c) != nullptr;
-}
+bool isFunctionLetter(char c) { return c != '\0' && std::strchr("ABCDFGHJLMNOST", c) != nullptr; }
 
 long double hyperbolicCosine(long double x)
 {
@@ -98,35 +95,52 @@ long double hyperbolicTangent(long double x)
 FormulaFault applyFunction(char letter, long double x, long double& r)
 {
     switch (letter) {
-    case 'C': return checked(std::cos(x), r);
-    case 'S': return checked(std::sin(x), r);
+    case 'C':
+        return checked(std::cos(x), r);
+    case 'S':
+        return checked(std::sin(x), r);
     case 'T':
         if (x == kHalfPi) return FormulaFault::Guard;
         return checked(std::tan(x), r);
-    case 'N': return cotangent(x, r);
-    case 'H': return checked(hyperbolicCosine(x), r);
-    case 'M': return checked(hyperbolicSine(x), r);
-    case 'G': return checked(hyperbolicTangent(x), r);
-    case 'B': return hyperbolicCotangent(x, r);
-    case 'L': return logarithm(x, false, r);
-    case 'D': return logarithm(x, true, r);
-    case 'A': return checked(std::exp(x), r);
-    case 'O': return checked(std::atan(x), r);
-    case 'F': return checked(std::asin(x), r);
-    case 'J': return checked(std::acos(x), r);
-    default: return FormulaFault::Syntax;
+    case 'N':
+        return cotangent(x, r);
+    case 'H':
+        return checked(hyperbolicCosine(x), r);
+    case 'M':
+        return checked(hyperbolicSine(x), r);
+    case 'G':
+        return checked(hyperbolicTangent(x), r);
+    case 'B':
+        return hyperbolicCotangent(x, r);
+    case 'L':
+        return logarithm(x, false, r);
+    case 'D':
+        return logarithm(x, true, r);
+    case 'A':
+        return checked(std::exp(x), r);
+    case 'O':
+        return checked(std::atan(x), r);
+    case 'F':
+        return checked(std::asin(x), r);
+    case 'J':
+        return checked(std::acos(x), r);
+    default:
+        return FormulaFault::Syntax;
     }
 }
 
 FormulaFault applyOperator(char op, long double a, long double b, long double& r)
 {
     switch (op) {
-    case '^': return power(a, b, r);
+    case '^':
+        return power(a, b, r);
     case '/':
         if (b == 0.0L) return FormulaFault::DivisionByZero;
         return checked(a / b, r);
-    case '*': return checked(a * b, r);
-    default: return FormulaFault::Syntax;
+    case '*':
+        return checked(a * b, r);
+    default:
+        return FormulaFault::Syntax;
     }
 }
 

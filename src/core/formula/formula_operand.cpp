@@ -100,14 +100,22 @@ bool parseSignedOperand(std::string_view text, uint32_t resultCount, Operand& ou
 FormulaFault OperandReader::magnitude(const Operand& op, long double& value) const
 {
     switch (op.kind) {
-    case Operand::Kind::Number: value = op.number; break;
-    case Operand::Kind::Frequency: value = w_; break;
-    case Operand::Kind::Pi: value = kPi; break;
+    case Operand::Kind::Number:
+        value = op.number;
+        break;
+    case Operand::Kind::Frequency:
+        value = w_;
+        break;
+    case Operand::Kind::Pi:
+        value = kPi;
+        break;
     case Operand::Kind::Parameter:
         if (op.index > parameters_.size()) return FormulaFault::Operand;
         value = parameters_[op.index - 1];
         break;
-    case Operand::Kind::Result: value = results_[op.index - 1]; break;
+    case Operand::Kind::Result:
+        value = results_[op.index - 1];
+        break;
     }
     return std::isfinite(value) ? FormulaFault::None : FormulaFault::Operand;
 }
@@ -123,8 +131,12 @@ FormulaFault OperandReader::rounded(const Operand& op, long double& value)
 {
     FormulaFault fault = FormulaFault::None;
     switch (op.kind) {
-    case Operand::Kind::Number: value = op.number; break;
-    case Operand::Kind::Pi: value = roundedPi(); break;
+    case Operand::Kind::Number:
+        value = op.number;
+        break;
+    case Operand::Kind::Pi:
+        value = roundedPi();
+        break;
     case Operand::Kind::Frequency:
         if (!wRounded_) {
             if ((fault = magnitude(op, roundedW_)) != FormulaFault::None) return fault;
@@ -148,7 +160,9 @@ FormulaFault OperandReader::rounded(const Operand& op, long double& value)
         }
         break;
     }
-    case Operand::Kind::Result: value = roundTo15Digits(results_[op.index - 1]); break;
+    case Operand::Kind::Result:
+        value = roundTo15Digits(results_[op.index - 1]);
+        break;
     }
     if (op.negative) value = -value;
     return FormulaFault::None;

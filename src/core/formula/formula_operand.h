@@ -39,8 +39,7 @@ class OperandReader {
 public:
     OperandReader(std::span<const double> parameters, double w, const long double* results)
         : parameters_(parameters), w_(w), results_(results)
-    {
-    }
+    {}
 
     // The operand's value as it stands: the value of a whole formula or of a
     // function's argument. A parameter beyond the k given, or a w or parameter

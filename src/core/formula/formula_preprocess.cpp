@@ -46,9 +46,12 @@ bool collectParameters(const std::string& t, int k, std::vector<int64_t>& used)
             continue;
         }
         int64_t n = 0;
-        for (size_t j = i + 1; j < t.size() && isDigit(t[j]); ++j) n = std::min<int64_t>(n * 10 + (t[j] - '0'), INT64_C(1) << 40);
-        if (n > k) fits = false;
-        else used.push_back(n);
+        for (size_t j = i + 1; j < t.size() && isDigit(t[j]); ++j)
+            n = std::min<int64_t>(n * 10 + (t[j] - '0'), INT64_C(1) << 40);
+        if (n > k)
+            fits = false;
+        else
+            used.push_back(n);
     }
     return fits;
 }

@@ -116,8 +116,10 @@ private:
     {
         // Right operand: a leading "--" is removed, "-+" loses its "+", a "-" belongs to it.
         size_t right = at + 1;
-        if (text.compare(right, 2, "--") == 0) text.erase(right, 2);
-        else if (text.compare(right, 2, "-+") == 0) text.erase(right + 1, 1);
+        if (text.compare(right, 2, "--") == 0)
+            text.erase(right, 2);
+        else if (text.compare(right, 2, "-+") == 0)
+            text.erase(right + 1, 1);
         size_t rightBody = right < text.size() && text[right] == '-' ? right + 1 : right;
         size_t rightEnd = formula_text::operandEnd(text, rightBody);
         // Left operand: a "-" belongs to it at the start or after another operator.

@@ -21,22 +21,18 @@ size_t operandStart(std::string_view t, size_t i)
     return i;
 }
 
-bool opensTerm(std::string_view t, size_t i)
-{
-    return i == 0 || t[i - 1] == '(' || separates(t, i - 1);
-}
+bool opensTerm(std::string_view t, size_t i) { return i == 0 || t[i - 1] == '(' || separates(t, i - 1); }
 
-bool closesTerm(std::string_view t, size_t i)
-{
-    return i + 1 == t.size() || t[i + 1] == ')' || isOperator(t[i + 1]);
-}
+bool closesTerm(std::string_view t, size_t i) { return i + 1 == t.size() || t[i + 1] == ')' || isOperator(t[i + 1]); }
 
 size_t matchingParenthesis(std::string_view t, size_t i)
 {
     size_t depth = 0;
     for (; i < t.size(); ++i) {
-        if (t[i] == '(') ++depth;
-        else if (t[i] == ')' && --depth == 0) return i;
+        if (t[i] == '(')
+            ++depth;
+        else if (t[i] == ')' && --depth == 0)
+            return i;
     }
     return std::string_view::npos;
 }
@@ -51,7 +47,7 @@ void normaliseSigns(std::string& t)
             char before = out.back();
             if (before == '-' && c == '+') break;  // "-+" is "-": c is dropped below
             if (before == '+' && c == '-') break;  // "+-" stays
-            out.pop_back();                          // "--" and "++" are "+"
+            out.pop_back();                        // "--" and "++" are "+"
             c = '+';
         }
         if (sign && !out.empty() && out.back() == '-' && c == '+') continue;

@@ -11,10 +11,9 @@ struct FunctionName {
 
 // The order of the tests at each position.
 constexpr FunctionName kNames[] = {
-    {"cos", true, 'C'},   {"sin", true, 'S'},   {"tan", true, 'T'},   {"cotn", true, 'N'},
-    {"cosh", false, 'H'}, {"sinh", false, 'M'}, {"tanh", false, 'G'}, {"cotnh", false, 'B'},
-    {"ln", false, 'L'},   {"log", false, 'D'},  {"exp", false, 'A'},  {"arctn", false, 'O'},
-    {"arcsn", false, 'F'}, {"arccn", false, 'J'}, {"pi", false, 'i'},
+    {"cos", true, 'C'},   {"sin", true, 'S'},    {"tan", true, 'T'},    {"cotn", true, 'N'},   {"cosh", false, 'H'},
+    {"sinh", false, 'M'}, {"tanh", false, 'G'},  {"cotnh", false, 'B'}, {"ln", false, 'L'},    {"log", false, 'D'},
+    {"exp", false, 'A'},  {"arctn", false, 'O'}, {"arcsn", false, 'F'}, {"arccn", false, 'J'}, {"pi", false, 'i'},
 };
 
 bool matchesAt(const std::string& text, size_t i, const FunctionName& f)

@@ -12,12 +12,15 @@ constexpr ParameterHelp kHelp[] = {
     {"R", "resistor", "resistance", "Ohm"},
     {"Aw", "Warburg element", "Warburg coefficient", "Ohm*s^-1/2"},
     {"P", "constant phase element", "CPE coefficient P (Z = 1/(P*(jw)^n))", "Ohm^-1*s^n"},
-    {"n", "constant phase element", "CPE exponent n (1: capacitor, 0.5: Warburg, 0: resistor)", "dimensionless, 0 ... 1"},
+    {"n", "constant phase element", "CPE exponent n (1: capacitor, 0.5: Warburg, 0: resistor)",
+     "dimensionless, 0 ... 1"},
     {"L", "inductor", "inductance", "H"},
     {"Wsr", "Warburg short (finite-length, transmissive)", "Warburg coefficient of the short element", "Ohm*s^-1/2"},
-    {"Wsc", "Warburg short (finite-length, transmissive)", "diffusion time parameter: layer thickness / sqrt(diffusion coefficient)", "s^1/2"},
+    {"Wsc", "Warburg short (finite-length, transmissive)",
+     "diffusion time parameter: layer thickness / sqrt(diffusion coefficient)", "s^1/2"},
     {"Wor", "Warburg open (finite-length, reflective)", "Warburg coefficient of the open element", "Ohm*s^-1/2"},
-    {"Woc", "Warburg open (finite-length, reflective)", "diffusion time parameter: layer thickness / sqrt(diffusion coefficient)", "s^1/2"},
+    {"Woc", "Warburg open (finite-length, reflective)",
+     "diffusion time parameter: layer thickness / sqrt(diffusion coefficient)", "s^1/2"},
     {"Yg", "Gerischer element", "admittance coefficient (Z = 1/(Yg*sqrt(Kg + jw)))", "Ohm^-1*s^1/2"},
     {"Kg", "Gerischer element", "rate constant of the chemical reaction", "s^-1"},
     {"UP", "user-defined element", "parameter Pk of the element's two formulas", "as the formulas use it"},
@@ -57,7 +60,8 @@ std::string parameterTooltip(const std::string& rowLabel)
 {
     // The label is blanks, the symbol and the ordinal.
     const auto first = std::find_if(rowLabel.begin(), rowLabel.end(), [](char c) { return c != ' '; });
-    const auto digits = std::find_if(first, rowLabel.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+    const auto digits =
+        std::find_if(first, rowLabel.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     const std::optional<ParameterHelp> help = parameterHelp(std::string(first, digits));
     if (!help) return {};
     return std::string(help->symbol) + std::string(digits, rowLabel.end()) + " - " + help->meaning + ", " + help->unit +

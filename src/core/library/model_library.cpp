@@ -137,10 +137,10 @@ std::span<const LibraryEntry> libraryEntries() { return kEntries; }
 
 std::span<const LibraryEntry> libraryTab(const std::string& tab)
 {
-    const LibraryEntry* first = std::find_if(std::begin(kEntries), std::end(kEntries),
-                                             [&](const LibraryEntry& e) { return tab == e.tab; });
-    const LibraryEntry* last = std::find_if(first, std::end(kEntries),
-                                            [&](const LibraryEntry& e) { return tab != e.tab; });
+    const LibraryEntry* first =
+        std::find_if(std::begin(kEntries), std::end(kEntries), [&](const LibraryEntry& e) { return tab == e.tab; });
+    const LibraryEntry* last =
+        std::find_if(first, std::end(kEntries), [&](const LibraryEntry& e) { return tab != e.tab; });
     return {first, last};
 }
 

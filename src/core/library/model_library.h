@@ -9,11 +9,11 @@ namespace quorv {
 // One predefined circuit of the model library. Entries are listed per tab in
 // screen order: column by column from the left, top to bottom within a column.
 struct LibraryEntry {
-    const char* tab;       // the tab's caption: "2-4", "5", "6", "7" or "8-11"
-    int position;          // 1-based place on its tab, in screen order
-    int elements;          // element count; also the column heading on "2-4" and "8-11"
-    const char* code;      // circuit code, replayed to build the circuit
-    int page;              // m of the online page eec<elements>p<m>.html; 0 for none
+    const char* tab;   // the tab's caption: "2-4", "5", "6", "7" or "8-11"
+    int position;      // 1-based place on its tab, in screen order
+    int elements;      // element count; also the column heading on "2-4" and "8-11"
+    const char* code;  // circuit code, replayed to build the circuit
+    int page;          // m of the online page eec<elements>p<m>.html; 0 for none
 };
 
 // The five tab captions, left to right.

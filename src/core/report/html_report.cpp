@@ -48,11 +48,20 @@ std::string escapeHtml(std::string_view text)
         }
         ++i;
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -60,11 +69,13 @@ std::string escapeHtml(std::string_view text)
 
 class ReportText {
 public:
-    void line(std::string_view text) {
+    void line(std::string_view text)
+    {
         text_ += text;
         text_ += "\r\n";
     }
-    void lines(std::initializer_list<std::string_view> items) {
+    void lines(std::initializer_list<std::string_view> items)
+    {
         for (std::string_view item : items) line(item);
     }
     std::string take() { return std::move(text_); }
@@ -114,8 +125,8 @@ void writeParameterSection(ReportText& out, const ParameterTable& table)
     if (table.rowCount() > 2) {
         for (int row = 1; row < table.rowCount(); ++row) {
             out.line("<tr>");
-            for (int column : {ParameterTable::kParameterColumn, ParameterTable::kResultColumn,
-                               ParameterTable::kErrorColumn})
+            for (int column :
+                 {ParameterTable::kParameterColumn, ParameterTable::kResultColumn, ParameterTable::kErrorColumn})
                 out.lines({"<td width=\"30%\">", "<center>" + tableCell(table, row, column) + "</center>", "</td>"});
             out.line("</tr>");
         }

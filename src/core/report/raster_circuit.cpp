@@ -29,7 +29,8 @@ RgbImage drawCircuitPicture(const BoardLayout& board)
     RgbImage image(std::min(right + kMargin, RgbImage::kMaxSide), std::min(bottom - top + kMargin, RgbImage::kMaxSide));
     const BoardRect start = BoardLayout::kStartLine;
     image.fillRect(start.left, start.top - top, start.width, start.height, kWireColour);
-    for (const BoardWire& w : board.wires()) image.fillRect(w.rect.left, w.rect.top - top, w.rect.width, w.rect.height, kWireColour);
+    for (const BoardWire& w : board.wires())
+        image.fillRect(w.rect.left, w.rect.top - top, w.rect.width, w.rect.height, kWireColour);
     for (const BoardCaption& c : board.captions()) {
         const int x = c.rect.left + (c.rect.width - textWidth(c.text)) / 2;
         const int y = c.rect.top - top + (c.rect.height - kGlyphHeight) / 2;

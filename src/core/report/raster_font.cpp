@@ -51,9 +51,6 @@ const std::array<std::uint8_t, kGlyphWidth>& glyph(char c)
     return kGlyphs[c - kFirst];
 }
 
-int textWidth(std::string_view text)
-{
-    return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - 1;
-}
+int textWidth(std::string_view text) { return text.empty() ? 0 : static_cast<int>(text.size()) * kGlyphAdvance - 1; }
 
 }  // namespace quorv

@@ -27,7 +27,8 @@ struct Axis {
 struct Range {
     double low = std::numeric_limits<double>::infinity();
     double high = -std::numeric_limits<double>::infinity();
-    void add(double v) {
+    void add(double v)
+    {
         if (!std::isfinite(v)) return;
         low = std::min(low, v);
         high = std::max(high, v);
@@ -59,7 +60,10 @@ struct Frame {
     int left, top, width, height;
     Axis x, y;
     int px(double v) const { return left + static_cast<int>(std::lround((v - x.low) / (x.high - x.low) * width)); }
-    int py(double v) const { return top + height - static_cast<int>(std::lround((v - y.low) / (y.high - y.low) * height)); }
+    int py(double v) const
+    {
+        return top + height - static_cast<int>(std::lround((v - y.low) / (y.high - y.low) * height));
+    }
     bool inside(double vx, double vy) const { return std::isfinite(vx) && std::isfinite(vy); }
 };
 
@@ -94,7 +98,8 @@ void drawAxes(RgbImage& image, const Frame& f)
     image.line(f.left, f.top, f.left, f.top + f.height, kBlack);
     image.line(f.left, f.top + f.height, f.left + f.width, f.top + f.height, kBlack);
     const std::string xTitle = "ReZ, Ohm";
-    image.text(f.left + (f.width - textWidth(xTitle)) / 2, f.top + f.height + kBottomMargin - kGlyphHeight - 4, xTitle, kBlack);
+    image.text(f.left + (f.width - textWidth(xTitle)) / 2, f.top + f.height + kBottomMargin - kGlyphHeight - 4, xTitle,
+               kBlack);
     image.text(4, 6, "-ImZ, Ohm", kBlack);
 }
 
@@ -109,8 +114,12 @@ RgbImage drawNyquistPicture(const Workspace& ws, int width, int height)
     for (size_t i = 0; i < ws.simulated.size(); ++i) xr.add(ws.simulated.re[i]), yr.add(ws.simulated.negIm[i]);
 
     RgbImage image(width, height);
-    const Frame f{kLeftMargin, kTopMargin, std::max(width - kLeftMargin - kRightMargin, 1),
-                  std::max(height - kTopMargin - kBottomMargin, 1), niceAxis(xr), niceAxis(yr)};
+    const Frame f{kLeftMargin,
+                  kTopMargin,
+                  std::max(width - kLeftMargin - kRightMargin, 1),
+                  std::max(height - kTopMargin - kBottomMargin, 1),
+                  niceAxis(xr),
+                  niceAxis(yr)};
     drawAxes(image, f);
 
     for (size_t i = 0; i + 1 < ws.fitted.size(); ++i)

@@ -28,10 +28,14 @@ constexpr SuggestionCandidate kCandidates[kCandidateCount] = {
 std::optional<double> rankingStatistic(Weighting mode, const FitStatistics& s)
 {
     switch (mode) {
-    case Weighting::Unweighted: return s.complex;
-    case Weighting::Amplitude: return s.amplitude;
-    case Weighting::Parametric: return s.parametric;
-    case Weighting::Customized: break;
+    case Weighting::Unweighted:
+        return s.complex;
+    case Weighting::Amplitude:
+        return s.amplitude;
+    case Weighting::Parametric:
+        return s.parametric;
+    case Weighting::Customized:
+        break;
     }
     return std::nullopt;
 }

@@ -32,7 +32,7 @@ public:
 
 private:
     bool negative_ = false;
-    std::string digits_;     // significant digits, no leading or trailing zeros; "" for 0
+    std::string digits_;      // significant digits, no leading or trailing zeros; "" for 0
     long long exponent_ = 0;  // |value| = digits * 10^exponent_
     double value_ = 0.0;
 };

@@ -34,8 +34,10 @@ long long decimalLeadingExponent(std::string_view s)
     if (i < s.size() && s[i] == '.') {
         for (++i; i < s.size() && isDigit(s[i]); ++i) {
             if (seenNonZero) break;
-            if (s[i] == '0') ++zerosAfterPoint;
-            else seenNonZero = true;
+            if (s[i] == '0')
+                ++zerosAfterPoint;
+            else
+                seenNonZero = true;
         }
         while (i < s.size() && isDigit(s[i])) ++i;
     }

@@ -63,8 +63,7 @@ double NumberTokenReader::readReal()
     std::string_view token = nextToken();
     if (token.empty()) return 0.0;
     auto value = parseReal(token);
-    if (!value)
-        throw Error("line " + std::to_string(line_) + ": \"" + printableText(token) + "\" is not a number");
+    if (!value) throw Error("line " + std::to_string(line_) + ": \"" + printableText(token) + "\" is not a number");
     return *value;
 }
 

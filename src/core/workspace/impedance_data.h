@@ -15,8 +15,18 @@ struct MeasuredSpectrum {
 
     size_t size() const { return omega.size(); }
     bool empty() const { return omega.empty(); }
-    void clear() { omega.clear(); re.clear(); negIm.clear(); }
-    void resize(size_t n) { omega.resize(n); re.resize(n); negIm.resize(n); }
+    void clear()
+    {
+        omega.clear();
+        re.clear();
+        negIm.clear();
+    }
+    void resize(size_t n)
+    {
+        omega.resize(n);
+        re.resize(n);
+        negIm.resize(n);
+    }
 };
 
 // The fitted spectrum: Z' and -Z'' of the fitted circuit at the measured frequencies.
@@ -26,8 +36,16 @@ struct FittedSpectrum {
 
     size_t size() const { return re.size(); }
     bool empty() const { return re.empty(); }
-    void clear() { re.clear(); negIm.clear(); }
-    void resize(size_t n) { re.resize(n); negIm.resize(n); }
+    void clear()
+    {
+        re.clear();
+        negIm.clear();
+    }
+    void resize(size_t n)
+    {
+        re.resize(n);
+        negIm.resize(n);
+    }
 };
 
 // A simulated spectrum: frequency in Hz (not angular), Z' and -Z''.
@@ -38,8 +56,18 @@ struct SimulatedSpectrum {
 
     size_t size() const { return freq.size(); }
     bool empty() const { return freq.empty(); }
-    void clear() { freq.clear(); re.clear(); negIm.clear(); }
-    void resize(size_t n) { freq.resize(n); re.resize(n); negIm.resize(n); }
+    void clear()
+    {
+        freq.clear();
+        re.clear();
+        negIm.clear();
+    }
+    void resize(size_t n)
+    {
+        freq.resize(n);
+        re.resize(n);
+        negIm.resize(n);
+    }
 };
 
 }  // namespace quorv

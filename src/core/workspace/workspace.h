@@ -17,18 +17,18 @@ enum class WorkMode { Fitting, Simulation };
 // converts and checks them when it runs.
 struct WorkspaceSettings {
     // Simulation page.
-    std::string simulationFrom = "0.001";   // "Min.  from"
-    std::string simulationTo = "100000";    // "Max.  to"
-    std::string simulationPoints = "101";   // "Number of points:"
+    std::string simulationFrom = "0.001";  // "Min.  from"
+    std::string simulationTo = "100000";   // "Max.  to"
+    std::string simulationPoints = "101";  // "Number of points:"
     // U-element page.
-    std::string reFormula = "P1";           // the "ReZ" expression
-    std::string negImFormula = "0";         // the "-ImZ" expression
-    std::string uCount = "1";               // "Number of parameters:"
+    std::string reFormula = "P1";    // the "ReZ" expression
+    std::string negImFormula = "0";  // the "-ImZ" expression
+    std::string uCount = "1";        // "Number of parameters:"
     // Fitting page.
-    std::string algorithm = "LevMarq";      // "Algorithm"
-    std::string maxIterations = "10000";    // "Max. iterations"
-    std::string maxIterationsPowell = "300";// "Max. iterations" while "Powell" is chosen
-    int weighting = 2;                      // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
+    std::string algorithm = "LevMarq";        // "Algorithm"
+    std::string maxIterations = "10000";      // "Max. iterations"
+    std::string maxIterationsPowell = "300";  // "Max. iterations" while "Powell" is chosen
+    int weighting = 2;                        // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
 };
 
 // The one place of the settings' defaults: a new workspace, a project file and a fit

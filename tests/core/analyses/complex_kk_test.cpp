@@ -19,7 +19,8 @@ using testing_spectra::logOmegas;
 using testing_spectra::reversed;
 using testing_spectra::voigtSpectrum;
 
-double largest(const std::vector<double>& a, const std::vector<double>& b) {
+double largest(const std::vector<double>& a, const std::vector<double>& b)
+{
     double m = 0.0;
     for (double v : a) m = std::max(m, std::fabs(v));
     for (double v : b) m = std::max(m, std::fabs(v));
@@ -27,7 +28,8 @@ double largest(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 // 1 % of |Z| as normal noise on each part, from a fixed seed.
-MeasuredSpectrum noisy(MeasuredSpectrum s, double level, unsigned seed) {
+MeasuredSpectrum noisy(MeasuredSpectrum s, double level, unsigned seed)
+{
     std::mt19937 gen(seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -39,18 +41,19 @@ MeasuredSpectrum noisy(MeasuredSpectrum s, double level, unsigned seed) {
 }
 
 // A Randles-like spectrum, 0.01 Hz - 100 kHz: two arcs of different time constants.
-MeasuredSpectrum twoArcs(int points = 71) {
+MeasuredSpectrum twoArcs(int points = 71)
+{
     return voigtSpectrum(logOmegas(0.01, 1e5, points), 20.0, {{100.0, 1e-4}, {400.0, 0.05}});
 }
 
 // Voigt elements exactly at the test's own time constants are fitted to rounding.
-TEST(ComplexKk, ExactVoigtSpectrumLeavesRoundingResiduals) {
+TEST(ComplexKk, ExactVoigtSpectrumLeavesRoundingResiduals)
+{
     const std::vector<double> omegas = logOmegas(0.1, 1e4, 41);
     const int m = 6;
     std::vector<std::pair<double, double>> elements;
     const double tauMin = 1.0 / omegas.back(), tauMax = 1.0 / omegas.front();
-    for (int k = 0; k < m; ++k)
-        elements.push_back({10.0 * (k + 1), tauMin * std::pow(tauMax / tauMin, k / (m - 1.0))});
+    for (int k = 0; k < m; ++k) elements.push_back({10.0 * (k + 1), tauMin * std::pow(tauMax / tauMin, k / (m - 1.0))});
     const MeasuredSpectrum s = voigtSpectrum(omegas, 5.0, elements);
     ComplexKkOptions options;
     options.elements = m;
@@ -64,7 +67,8 @@ TEST(ComplexKk, ExactVoigtSpectrumLeavesRoundingResiduals) {
 
 // -Z'' drifting by 50 Ohm over the sweep: the separate fits of the linear test absorb it,
 // the complex fit cannot.
-TEST(ComplexKk, CatchesADriftTheSeparateFitsAbsorb) {
+TEST(ComplexKk, CatchesADriftTheSeparateFitsAbsorb)
+{
     const MeasuredSpectrum stationary = noisy(twoArcs(), 0.001, 4);
     MeasuredSpectrum drifting = stationary;
     const std::size_t n = drifting.size();
@@ -78,7 +82,8 @@ TEST(ComplexKk, CatchesADriftTheSeparateFitsAbsorb) {
 
 // On 1 % noise mu stops where the residuals are at the noise level (a choice that stops
 // too early leaves tens of per cent), and the storage order does not matter.
-TEST(ComplexKk, MuLeavesResidualsAtTheNoiseLevel) {
+TEST(ComplexKk, MuLeavesResidualsAtTheNoiseLevel)
+{
     const MeasuredSpectrum s = noisy(twoArcs(), 0.01, 8);
     const ComplexKkResult r = runComplexKk(s);
     EXPECT_GT(r.elements, 3);
@@ -92,13 +97,15 @@ TEST(ComplexKk, MuLeavesResidualsAtTheNoiseLevel) {
 }
 
 // A long spectrum's search for M ends at 80 elements instead of N/2.
-TEST(ComplexKk, SearchOfALongSpectrumIsBounded) {
+TEST(ComplexKk, SearchOfALongSpectrumIsBounded)
+{
     const ComplexKkResult r = runComplexKk(noisy(twoArcs(400), 0.001, 5));
     EXPECT_LE(r.elements, 80);
     EXPECT_LT(largest(r.deltaRe, r.deltaIm), 1.0);
 }
 
-TEST(ComplexKk, RejectsWhatItCannotTest) {
+TEST(ComplexKk, RejectsWhatItCannotTest)
+{
     MeasuredSpectrum s = twoArcs(11);
     ComplexKkOptions tooMany;
     tooMany.elements = 20;
@@ -114,7 +121,8 @@ TEST(ComplexKk, RejectsWhatItCannotTest) {
 }
 
 // The window's file: the layout of the linear test, one line per point in data order.
-TEST(ComplexKk, SaveDataHasTheLinearTestLayout) {
+TEST(ComplexKk, SaveDataHasTheLinearTestLayout)
+{
     const MeasuredSpectrum s = twoArcs(31);
     const ComplexKkResult r = runComplexKk(s);
     const std::string file = complexKkSaveData(r);

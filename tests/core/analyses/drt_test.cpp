@@ -108,7 +108,8 @@ TEST(Drt, FitsAKramersKronigConsistentSpectrumToTheNoiseLevel)
     const MeasuredSpectrum noisy = withRelativeNoise(clean, noise, 5);
     const DrtResult r = runDrt(noisy);
     double sum = 0.0;
-    for (size_t i = 0; i < noisy.size(); ++i) sum += r.residualRe[i] * r.residualRe[i] + r.residualIm[i] * r.residualIm[i];
+    for (size_t i = 0; i < noisy.size(); ++i)
+        sum += r.residualRe[i] * r.residualRe[i] + r.residualIm[i] * r.residualIm[i];
     const double rmsPercent = std::sqrt(sum / (2.0 * static_cast<double>(noisy.size())));
     EXPECT_LT(rmsPercent, 1.3 * noise * 100.0);
     EXPECT_GT(rmsPercent, 0.5 * noise * 100.0);
@@ -186,8 +187,8 @@ struct BadInputCase {
     const char* name;
     int points;
     double badOmega, badRe;  // put into point 2 unless NaN
-    double lambda;            // 0: automatic
-    const char* message;      // part of the expected message
+    double lambda;           // 0: automatic
+    const char* message;     // part of the expected message
 };
 
 void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }

@@ -37,15 +37,24 @@ std::complex<double> exactImpedance(ElementKind kind, const std::vector<double>&
     const C jw(0.0, w), root = std::sqrt(jw);
     const double sqrt2 = std::sqrt(2.0);
     switch (kind) {
-        case ElementKind::R: return v[0];
-        case ElementKind::C: return 1.0 / (jw * v[0]);
-        case ElementKind::L: return jw * v[0];
-        case ElementKind::W: return v[0] * sqrt2 / root;
-        case ElementKind::P: return 1.0 / (v[0] * std::pow(jw, v[1]));
-        case ElementKind::D: return v[0] * sqrt2 * std::tanh(v[1] * root) / root;
-        case ElementKind::A: return v[0] * sqrt2 / (std::tanh(v[1] * root) * root);
-        case ElementKind::G: return 1.0 / (v[0] * std::sqrt(C(v[1], w)));
-        default: return std::nan("");
+    case ElementKind::R:
+        return v[0];
+    case ElementKind::C:
+        return 1.0 / (jw * v[0]);
+    case ElementKind::L:
+        return jw * v[0];
+    case ElementKind::W:
+        return v[0] * sqrt2 / root;
+    case ElementKind::P:
+        return 1.0 / (v[0] * std::pow(jw, v[1]));
+    case ElementKind::D:
+        return v[0] * sqrt2 * std::tanh(v[1] * root) / root;
+    case ElementKind::A:
+        return v[0] * sqrt2 / (std::tanh(v[1] * root) * root);
+    case ElementKind::G:
+        return 1.0 / (v[0] * std::sqrt(C(v[1], w)));
+    default:
+        return std::nan("");
     }
 }
 
@@ -92,14 +101,9 @@ TEST_P(SubtractElementIdentityTest, UndoesAddingTheElement)
 }
 
 const IdentityCase kIdentities[] = {
-    {"R", ElementKind::R, {50.0}},
-    {"C", ElementKind::C, {2e-5}},
-    {"L", ElementKind::L, {1e-4}},
-    {"W", ElementKind::W, {30.0}},
-    {"CPE", ElementKind::P, {1e-4, 0.8}},
-    {"Ws", ElementKind::D, {40.0, 0.3}},
-    {"Wo", ElementKind::A, {40.0, 0.3}},
-    {"G", ElementKind::G, {0.02, 5.0}},
+    {"R", ElementKind::R, {50.0}},       {"C", ElementKind::C, {2e-5}},        {"L", ElementKind::L, {1e-4}},
+    {"W", ElementKind::W, {30.0}},       {"CPE", ElementKind::P, {1e-4, 0.8}}, {"Ws", ElementKind::D, {40.0, 0.3}},
+    {"Wo", ElementKind::A, {40.0, 0.3}}, {"G", ElementKind::G, {0.02, 5.0}},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SubtractElementIdentityTest, testing::ValuesIn(kIdentities),
                          [](const auto& info) { return std::string(info.param.name); });

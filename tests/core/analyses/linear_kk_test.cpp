@@ -180,8 +180,8 @@ class LinearKkFailureTest : public testing::TestWithParam<FailureCase> {};
 TEST_P(LinearKkFailureTest, RaisesAClearMessage)
 {
     const FailureCase& c = GetParam();
-    MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 100.0, static_cast<int>(std::max<size_t>(c.points, 2))), 1.0,
-                                       {{10.0, 0.01}});
+    MeasuredSpectrum s =
+        voigtSpectrum(logOmegas(1.0, 100.0, static_cast<int>(std::max<size_t>(c.points, 2))), 1.0, {{10.0, 0.01}});
     s.resize(c.points);
     try {
         runLinearKk(s, decimal(c.ratio));

@@ -111,7 +111,7 @@ TEST(LogKk, SpectraAboveOneRadianPerSecondKeepTheirResiduals)
 {
     const LogKkResult r = runLogKk(voigtSpectrum(logOmegas(1.0, 1e5, 11), 12.0, {{150.0, 3e-3}, {60.0, 0.02}}));
     const double recorded[] = {0.93151200577080273, 0.71571018125855823, -0.9407305117182283, -5.9933182702667009,
-                               -1.7587620280450089, 6.0245997456403853,  6.7923257102185639, 3.136377041697938,
+                               -1.7587620280450089, 6.0245997456403853,  6.7923257102185639,  3.136377041697938,
                                3.4273687280111984,  -0.53003195963327954};
     ASSERT_EQ(r.residual.size(), std::size(recorded));
     for (size_t i = 0; i < r.residual.size(); ++i) EXPECT_NEAR(r.residual[i], recorded[i], 1e-9) << "point " << i;

@@ -162,8 +162,8 @@ TEST_P(LomBinTiling, CountsEveryValueExactlyOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Increments, LomBinTiling,
-                         testing::Values("0.001", "0.007", "0.01", "0.02", "0.05", "0.1", "0.2", "0.25", "0.288",
-                                         "0.3", "0.35", "0.5", "0.7", "0.8", "1", "1.3", "1.9", "2"),
+                         testing::Values("0.001", "0.007", "0.01", "0.02", "0.05", "0.1", "0.2", "0.25", "0.288", "0.3",
+                                         "0.35", "0.5", "0.7", "0.8", "1", "1.3", "1.9", "2"),
                          [](const auto& info) {
                              std::string name = info.param;
                              for (char& ch : name)

@@ -10,7 +10,8 @@
 namespace quorv::testing {
 namespace {
 
-std::vector<SeriesRow> fitSeries(const std::vector<std::string>& paths, bool chain) {
+std::vector<SeriesRow> fitSeries(const std::vector<std::string>& paths, bool chain)
+{
     std::vector<SeriesFile> files;
     for (std::size_t i = 0; i < paths.size(); ++i) files.push_back({i + 1, paths[i]});
     SeriesSettings settings;
@@ -25,7 +26,8 @@ std::vector<SeriesRow> fitSeries(const std::vector<std::string>& paths, bool cha
 // without help, so what a chain along a slowly drifting series gains is work: every fit
 // after the first starts next to its answer. Both runs must land on the drifting R2
 // (1 % per file) within the noise, and the chain must need well under the iterations.
-TEST(SeriesChain, StartsEachFitNearItsAnswerAlongADriftingSeries) {
+TEST(SeriesChain, StartsEachFitNearItsAnswerAlongADriftingSeries)
+{
     const std::vector<std::string> paths = writeDriftingSeries(seriesFolder("chain"), 20, 0.01);
     const std::vector<SeriesRow> independent = fitSeries(paths, false);
     const std::vector<SeriesRow> chained = fitSeries(paths, true);
@@ -49,7 +51,8 @@ TEST(SeriesChain, StartsEachFitNearItsAnswerAlongADriftingSeries) {
 
 // With two threads each half of the series is its own chain: the first file of the
 // second half starts from the initial values again, as its independent fit does.
-TEST(SeriesChain, RestartsAtEachBlockWithSeveralThreads) {
+TEST(SeriesChain, RestartsAtEachBlockWithSeveralThreads)
+{
     const std::vector<std::string> paths = writeDriftingSeries(seriesFolder("blocks"), 8, 0.01);
     std::vector<SeriesFile> files;
     for (std::size_t i = 0; i < paths.size(); ++i) files.push_back({i + 1, paths[i]});

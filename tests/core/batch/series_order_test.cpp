@@ -20,7 +20,8 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << c.name; }
 
 class NaturalOrder : public ::testing::TestWithParam<OrderCase> {};
 
-TEST_P(NaturalOrder, PutsTheFirstBeforeTheSecond) {
+TEST_P(NaturalOrder, PutsTheFirstBeforeTheSecond)
+{
     EXPECT_TRUE(naturalLess(GetParam().before, GetParam().after));
     EXPECT_FALSE(naturalLess(GetParam().after, GetParam().before));
 }
@@ -39,20 +40,24 @@ const OrderCase kOrderCases[] = {
 INSTANTIATE_TEST_SUITE_P(Names, NaturalOrder, ::testing::ValuesIn(kOrderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(NaturalOrder, SortsAList) {
+TEST(NaturalOrder, SortsAList)
+{
     std::vector<std::string> names = {"s10.txt", "s2.txt", "s1.txt", "s100.txt", "s20.txt"};
     sortNaturally(names);
     EXPECT_EQ(names, (std::vector<std::string>{"s1.txt", "s2.txt", "s10.txt", "s20.txt", "s100.txt"}));
 }
 
-TEST(Shards, ReadKOfN) {
+TEST(Shards, ReadKOfN)
+{
     ASSERT_TRUE(parseShard("2/5"));
     EXPECT_EQ(parseShard("2/5")->index, 2u);
     EXPECT_EQ(parseShard("2/5")->count, 5u);
-    for (const char* bad : {"0/5", "6/5", "2", "/5", "2/", "a/b", "-1/3", "1/0", ""}) EXPECT_FALSE(parseShard(bad)) << bad;
+    for (const char* bad : {"0/5", "6/5", "2", "/5", "2/", "a/b", "-1/3", "1/0", ""})
+        EXPECT_FALSE(parseShard(bad)) << bad;
 }
 
-TEST(Shards, InterleavedSlicesCoverTheListOnce) {
+TEST(Shards, InterleavedSlicesCoverTheListOnce)
+{
     std::vector<int> seen(11, 0);
     for (std::size_t k = 1; k <= 3; ++k)
         for (std::size_t i : shardPositions(11, {k, 3})) ++seen[i];

@@ -14,7 +14,8 @@
 namespace quorv::testing {
 namespace {
 
-FitSetup seriesSetup(const std::string& algorithm, std::vector<std::string> initial) {
+FitSetup seriesSetup(const std::string& algorithm, std::vector<std::string> initial)
+{
     FitSetup setup;
     setup.circuitCode = kSeriesRcCode;
     setup.algorithm = algorithm;
@@ -23,7 +24,8 @@ FitSetup seriesSetup(const std::string& algorithm, std::vector<std::string> init
 }
 
 // Bit-for-bit equality of two rows: the values and statistics as bytes, the texts as they stand.
-void expectSameRow(const SeriesRow& a, const SeriesRow& b) {
+void expectSameRow(const SeriesRow& a, const SeriesRow& b)
+{
     ASSERT_EQ(a.fitted, b.fitted) << a.file << ": " << a.failure << " / " << b.failure;
     ASSERT_EQ(a.values.size(), b.values.size());
     EXPECT_EQ(std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)), 0) << a.file;
@@ -45,7 +47,8 @@ void PrintTo(const AlgorithmCase& c, std::ostream* os) { *os << c.name; }
 
 class ConcurrentFits : public ::testing::TestWithParam<AlgorithmCase> {};
 
-TEST_P(ConcurrentFits, EqualTheSameFitsInARow) {
+TEST_P(ConcurrentFits, EqualTheSameFitsInARow)
+{
     const std::vector<std::string> paths = writeDriftingSeries(seriesFolder(GetParam().name), 8, 0.2);
     SeriesSettings settings;
     settings.setup = seriesSetup(GetParam().algorithm, {"3e-5", "30", "30"});
@@ -72,7 +75,8 @@ const AlgorithmCase kAlgorithms[] = {
 INSTANTIATE_TEST_SUITE_P(Algorithms, ConcurrentFits, ::testing::ValuesIn(kAlgorithms),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SeriesRunner, ManyJobsGiveTheRowsOfOneJobInFileOrder) {
+TEST(SeriesRunner, ManyJobsGiveTheRowsOfOneJobInFileOrder)
+{
     const std::vector<std::string> paths = writeDriftingSeries(seriesFolder("jobs"), 12);
     std::vector<SeriesFile> files;
     for (std::size_t i = 0; i < paths.size(); ++i) files.push_back({i + 1, paths[i]});
@@ -91,7 +95,8 @@ TEST(SeriesRunner, ManyJobsGiveTheRowsOfOneJobInFileOrder) {
     }
 }
 
-TEST(SeriesRunner, AFailingFileHasItsRowAndTheOthersAreFitted) {
+TEST(SeriesRunner, AFailingFileHasItsRowAndTheOthersAreFitted)
+{
     const std::string folder = seriesFolder("failing");
     std::vector<std::string> paths = writeDriftingSeries(folder, 4);
     writeText(folder + "/garbage.txt", "not a spectrum\n");
@@ -116,7 +121,8 @@ TEST(SeriesRunner, AFailingFileHasItsRowAndTheOthersAreFitted) {
     EXPECT_TRUE(rows[3].values.empty());
 }
 
-TEST(SeriesRunner, ASetupThatDoesNotFitTheCircuitIsRefused) {
+TEST(SeriesRunner, ASetupThatDoesNotFitTheCircuitIsRefused)
+{
     SeriesSettings settings;
     settings.setup = seriesSetup("LevMarq", {"1", "2"});
     EXPECT_THROW(SeriesRunner{settings}, FitSetupError);
@@ -127,7 +133,8 @@ TEST(SeriesRunner, ASetupThatDoesNotFitTheCircuitIsRefused) {
     EXPECT_THROW(SeriesRunner{settings}, FitSetupError);
 }
 
-TEST(SeriesRunner, CancelKeepsTheFinishedRowsAndMarksTheRest) {
+TEST(SeriesRunner, CancelKeepsTheFinishedRowsAndMarksTheRest)
+{
     const std::vector<std::string> paths = writeDriftingSeries(seriesFolder("cancel"), 10);
     std::vector<SeriesFile> files;
     for (std::size_t i = 0; i < paths.size(); ++i) files.push_back({i + 1, paths[i]});
@@ -149,7 +156,8 @@ TEST(SeriesRunner, CancelKeepsTheFinishedRowsAndMarksTheRest) {
     EXPECT_EQ(finished.load(), 3);
 }
 
-TEST(SeriesRunner, SaysWhenAChainIsSplitIntoBlocks) {
+TEST(SeriesRunner, SaysWhenAChainIsSplitIntoBlocks)
+{
     SeriesSettings settings;
     settings.setup = seriesSetup("LevMarq", {});
     settings.chain = true;

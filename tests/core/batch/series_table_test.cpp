@@ -10,7 +10,8 @@
 namespace quorv {
 namespace {
 
-SeriesRow fittedRow(std::size_t index) {
+SeriesRow fittedRow(std::size_t index)
+{
     SeriesRow row;
     row.index = index;
     row.file = std::string(1, 's');
@@ -25,20 +26,23 @@ SeriesRow fittedRow(std::size_t index) {
     return row;
 }
 
-TEST(SeriesTable, HeaderNamesEveryColumn) {
+TEST(SeriesTable, HeaderNamesEveryColumn)
+{
     EXPECT_EQ(seriesCsvHeader({"C1", "R1"}),
               "index,file,points,C1,C1 Error %,R1,R1 Error %,r^2 (complex),r^2 (Z** values),r^2 (Z* values),"
               "r^2 (parametric),r^2 (amplitude),iterations,warning,failure\n");
 }
 
-TEST(SeriesTable, FittedRowKeepsFullPrecision) {
+TEST(SeriesTable, FittedRowKeepsFullPrecision)
+{
     SeriesRow row = fittedRow(3);
     row.values[2] = 0.1 + 0.2;
     EXPECT_EQ(seriesCsvRow(row, 3),
               "3,s3.txt,41,1e-05,1.2,0.1,0.5,0.30000000000000004,0.01,0.0015,0.001,5e-04,2e-05,1e-05,12,,\n");
 }
 
-TEST(SeriesTable, FailedRowHasTheMessageAndEmptyValues) {
+TEST(SeriesTable, FailedRowHasTheMessageAndEmptyValues)
+{
     SeriesRow row;
     row.index = 2;
     row.file = "odd, \"name\".txt";
@@ -51,14 +55,16 @@ TEST(SeriesTable, FailedRowHasTheMessageAndEmptyValues) {
               "\"failure\": \"Invalid data file: line 2\\u000d\\u000anot a number\"}\n");
 }
 
-TEST(SeriesTable, ValuesThatAreNotFiniteAreNotWrittenAsNumbers) {
+TEST(SeriesTable, ValuesThatAreNotFiniteAreNotWrittenAsNumbers)
+{
     SeriesRow row = fittedRow(1);
     row.statistics.complex = std::numeric_limits<double>::quiet_NaN();
     EXPECT_NE(seriesCsvRow(row, 3).find(",0.01,,0.001,"), std::string::npos);
     EXPECT_NE(seriesJsonLine(row, {"C1", "R1", "R2"}).find("\"complex\": null"), std::string::npos);
 }
 
-TEST(SeriesMerge, JoinsShardsInFileOrder) {
+TEST(SeriesMerge, JoinsShardsInFileOrder)
+{
     const std::string header = seriesCsvHeader({"C1", "R1", "R2"});
     std::string whole = header, first = header, second = header;
     for (std::size_t i = 1; i <= 5; ++i) {
@@ -69,7 +75,8 @@ TEST(SeriesMerge, JoinsShardsInFileOrder) {
     EXPECT_EQ(mergeSeriesCsv({{"b.csv", second}, {"a.csv", first}}), whole);
 }
 
-TEST(SeriesMerge, RefusesPartsThatDoNotBelongTogether) {
+TEST(SeriesMerge, RefusesPartsThatDoNotBelongTogether)
+{
     const std::string header = seriesCsvHeader({"C1", "R1", "R2"});
     const std::string one = header + seriesCsvRow(fittedRow(1), 3);
     EXPECT_THROW(mergeSeriesCsv({{"a.csv", one}, {"b.csv", seriesCsvHeader({"R1"})}}), Error);

@@ -134,7 +134,6 @@ const LenientCode kLenientCodes[] = {
 INSTANTIATE_TEST_SUITE_P(Table, LenientReplay, testing::ValuesIn(kLenientCodes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-
 TEST(Circuit, HoldsAtMostTheElementLimit)
 {
     Circuit c;

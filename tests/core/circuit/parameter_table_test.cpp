@@ -34,8 +34,7 @@ TEST(ParameterTable, RowsFollowTheCatalogueOrder)
               (std::vector<std::string>{"   C1", "   R1", "   P1", "   n1"}));
     EXPECT_EQ(labels(built("D*0-D-1-1*", false)),
               (std::vector<std::string>{"   Wsr1", "   Wsc1", "   Wsr2", "   Wsc2"}));
-    EXPECT_EQ(labels(built("R*0-U-1-1*", false, 3)),
-              (std::vector<std::string>{"   R1", "   UP1", "   UP2", "   UP3"}));
+    EXPECT_EQ(labels(built("R*0-U-1-1*", false, 3)), (std::vector<std::string>{"   R1", "   UP1", "   UP2", "   UP3"}));
 }
 
 TEST(ParameterTable, DefaultsDependOnTheLayout)

@@ -37,10 +37,12 @@ bool failsUnderFileSizeLimit(rlim_t limit, const std::function<void()>& write)
 {
     const pid_t child = fork();
     if (child == 0) {
-        struct rlimit size {limit, limit};
+        struct rlimit size {
+            limit, limit
+        };
         signal(SIGXFSZ, SIG_IGN);
-        const bool ok = setrlimit(RLIMIT_FSIZE, &size) == 0 &&
-                        writeFailure(write).find("File too large") != std::string::npos;
+        const bool ok =
+            setrlimit(RLIMIT_FSIZE, &size) == 0 && writeFailure(write).find("File too large") != std::string::npos;
         _exit(ok ? 0 : 1);
     }
     int status = 0;

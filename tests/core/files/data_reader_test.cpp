@@ -54,61 +54,84 @@ const LoadCase kLoadCases[] = {
     {"SpectrumFile",
      "2\r\n 1.00000000000000E+0002  5.00000000000000E+0001  1.00000000000000E+0003\r\n"
      "120.5 30.25 10\r\n",
-     DataLayout::SpectrumFile, {{1000, 100, 50}, {10, 120.5, 30.25}}},
-    {"SpectrumFileCountBetweenBlanks", "  2 \t\n1 -2 3 rest ignored\n4 5 6\n",
-     DataLayout::SpectrumFile, {{3, 1, -2}, {6, 4, 5}}},
+     DataLayout::SpectrumFile,
+     {{1000, 100, 50}, {10, 120.5, 30.25}}},
+    {"SpectrumFileCountBetweenBlanks",
+     "  2 \t\n1 -2 3 rest ignored\n4 5 6\n",
+     DataLayout::SpectrumFile,
+     {{3, 1, -2}, {6, 4, 5}}},
     {"SpectrumFileEmpty", "0\n", DataLayout::SpectrumFile, {}},
-    {"SpectrumFileBlankLinesBetweenRows", "2\n\n1 2 3\n \t\n4 5 6\n", DataLayout::SpectrumFile,
-     {{3, 1, 2}, {6, 4, 5}}},
-    {"SpectrumFileExponentAndLongLine", "1\n1.5e+3 -2.5E-04 1e3 7 8 9 10\n",
-     DataLayout::SpectrumFile, {{1000, 1500, -2.5e-4}}},
-    {"Version8", "VERSION8.0\n1\nheader\n1000\n100\n50\na\nb\nc\nd\ne\nf\n",
-     DataLayout::Version8, {{1000, 100, 50}}},
-    {"Version8ValuesWithText", "VERSION8.0\n 2 points\n 1\n 10 Hz\n 1\n 2\n\n\n\n\n\n\n20\n3\n4\n",
-     DataLayout::Version8, {{10, 1, 2}, {20, 3, 4}}},
-    {"HeadedColumns", "freq   Zre   Zim\n1000   100   -50\n10     120.5 -30.25\n",
-     DataLayout::HeadedColumns, {{1000, 100, 50}, {10, 120.5, 30.25}}},
-    {"HeadedColumnsBlankLines", "f Z' Z''\n\n1 2 -3\n \t \n\n4 5 6\n\n\n",
-     DataLayout::HeadedColumns, {{1, 2, 3}, {4, 5, -6}}},
+    {"SpectrumFileBlankLinesBetweenRows", "2\n\n1 2 3\n \t\n4 5 6\n", DataLayout::SpectrumFile, {{3, 1, 2}, {6, 4, 5}}},
+    {"SpectrumFileExponentAndLongLine",
+     "1\n1.5e+3 -2.5E-04 1e3 7 8 9 10\n",
+     DataLayout::SpectrumFile,
+     {{1000, 1500, -2.5e-4}}},
+    {"Version8", "VERSION8.0\n1\nheader\n1000\n100\n50\na\nb\nc\nd\ne\nf\n", DataLayout::Version8, {{1000, 100, 50}}},
+    {"Version8ValuesWithText",
+     "VERSION8.0\n 2 points\n 1\n 10 Hz\n 1\n 2\n\n\n\n\n\n\n20\n3\n4\n",
+     DataLayout::Version8,
+     {{10, 1, 2}, {20, 3, 4}}},
+    {"HeadedColumns",
+     "freq   Zre   Zim\n1000   100   -50\n10     120.5 -30.25\n",
+     DataLayout::HeadedColumns,
+     {{1000, 100, 50}, {10, 120.5, 30.25}}},
+    {"HeadedColumnsBlankLines",
+     "f Z' Z''\n\n1 2 -3\n \t \n\n4 5 6\n\n\n",
+     DataLayout::HeadedColumns,
+     {{1, 2, 3}, {4, 5, -6}}},
     {"Zplot2",
      "ZPLOT2 ASCII\nany comment line\nData Points:  2\nEnd Comments\n"
      "1000 0 0 0 100 -50 0 0 0\n10 0 0 0 120.5 -30.25 0 0 0\n",
-     DataLayout::Zplot2Ascii, {{1000, 100, 50}, {10, 120.5, 30.25}}},
+     DataLayout::Zplot2Ascii,
+     {{1000, 100, 50}, {10, 120.5, 30.25}}},
     {"Zplot2IndentedMarkers",
      "ZPLOT2 ASCII\r\n  Data Points:                1\r\n  End Comments\r\n"
      "5\t0\t0\t0\t7\t8\t0\t0\t0\r\n",
-     DataLayout::Zplot2Ascii, {{5, 7, -8}}},
+     DataLayout::Zplot2Ascii,
+     {{5, 7, -8}}},
     {"Explain",
      "EXPLAIN\nZCURVE\tTABLE\nfirst skipped line\nsecond skipped line\n"
      "\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n\t1\t0\t10\t120.5\t-30.25\t0\t0\t0\t0\t0\t0\n",
-     DataLayout::Explain, {{1000, 100, 50}, {10, 120.5, 30.25}}},
+     DataLayout::Explain,
+     {{1000, 100, 50}, {10, 120.5, 30.25}}},
     {"ExplainCrLfAfterAnotherTable",
      "EXPLAIN\r\nOCVCURVE\tTABLE\t1\r\n\tPt\r\n\t#\r\n\t0\t1\t2\r\nZCURVE\tTABLE\r\n\tPt\r\n\t#\r\n"
      "\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\r\n",
-     DataLayout::Explain, {{1000, 100, 50}}},
+     DataLayout::Explain,
+     {{1000, 100, 50}}},
     {"ExplainTableFollowedByAnother",
      "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
      "EXPERIMENTABORTED\tTOGGLE\nFRACURVE\tTABLE\t3\n\t0\t1\n\t1\t1\n\t2\t1\n",
-     DataLayout::Explain, {{1000, 100, 50}}},
+     DataLayout::Explain,
+     {{1000, 100, 50}}},
     // Files that end before the points they announce load the points they hold
     // and say so; nothing is made up for the rest (no points with f = 0).
     {"SpectrumFileEndsEarly", "3\n1 2 3\n4 5 6\n", DataLayout::SpectrumFile, {{3, 1, 2}, {6, 4, 5}}, 3},
     {"SpectrumFileEndsInBlankLines", "3\n1 2 3\n\n \n", DataLayout::SpectrumFile, {{3, 1, 2}}, 3},
     {"SpectrumFileWithoutRows", "2\n", DataLayout::SpectrumFile, {}, 2},
-    {"Version8EndsEarly", "VERSION8.0\n3\nx\n1000\n100\n50\na\nb\nc\nd\ne\nf\n", DataLayout::Version8,
-     {{1000, 100, 50}}, 3},
-    {"Version8EndsInIgnoredLines", "VERSION8.0\n2\nx\n1000\n100\n50\na\n", DataLayout::Version8,
-     {{1000, 100, 50}}, 2},
-    {"Zplot2EndsEarly", "ZPLOT2 ASCII\nData Points: 3\nEnd Comments\n1000 0 0 0 100 -50 0 0 0\n",
-     DataLayout::Zplot2Ascii, {{1000, 100, 50}}, 3},
+    {"Version8EndsEarly",
+     "VERSION8.0\n3\nx\n1000\n100\n50\na\nb\nc\nd\ne\nf\n",
+     DataLayout::Version8,
+     {{1000, 100, 50}},
+     3},
+    {"Version8EndsInIgnoredLines", "VERSION8.0\n2\nx\n1000\n100\n50\na\n", DataLayout::Version8, {{1000, 100, 50}}, 2},
+    {"Zplot2EndsEarly",
+     "ZPLOT2 ASCII\nData Points: 3\nEnd Comments\n1000 0 0 0 100 -50 0 0 0\n",
+     DataLayout::Zplot2Ascii,
+     {{1000, 100, 50}},
+     3},
     {"ExplainTableShorterThanItsLastIndex",
      "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
      "\t2\t0\t10\t120.5\t-30.25\t0\t0\t0\t0\t0\t0\n",
-     DataLayout::Explain, {{1000, 100, 50}, {10, 120.5, 30.25}}, 3},
+     DataLayout::Explain,
+     {{1000, 100, 50}, {10, 120.5, 30.25}},
+     3},
     {"ExplainShortTableFollowedByAnother",
      "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n\t1\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n"
      "EXPERIMENTABORTED\tTOGGLE\nFRACURVE\tTABLE\t3\n\t0\t1\n",
-     DataLayout::Explain, {{1000, 100, 50}}, 2},
+     DataLayout::Explain,
+     {{1000, 100, 50}},
+     2},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, ReadsDataFile, testing::ValuesIn(kLoadCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -155,18 +178,14 @@ const InvalidCase kInvalidCases[] = {
     {"Version8HugeCount", "VERSION8.0\n999999999999\nx\n", DataLayout::Version8},
     {"Version8TextValue", "VERSION8.0\n1\nx\nten\n", DataLayout::Version8},
     {"HeadedColumnsText", "f Z' Z''\n1 2 x\n", DataLayout::HeadedColumns},
-    {"Zplot2WithoutEndComments", "ZPLOT2 ASCII\nData Points: 1\n1 0 0 0 1 1 0 0 0\n",
-     DataLayout::Zplot2Ascii},
-    {"Zplot2EndCommentsBeforeCount", "ZPLOT2 ASCII\nEnd Comments\n1 0 0 0 1 1 0 0 0\n",
-     DataLayout::Zplot2Ascii},
+    {"Zplot2WithoutEndComments", "ZPLOT2 ASCII\nData Points: 1\n1 0 0 0 1 1 0 0 0\n", DataLayout::Zplot2Ascii},
+    {"Zplot2EndCommentsBeforeCount", "ZPLOT2 ASCII\nEnd Comments\n1 0 0 0 1 1 0 0 0\n", DataLayout::Zplot2Ascii},
     {"Zplot2TabBeforeCount", "ZPLOT2 ASCII\nData Points:\t1\nEnd Comments\n1 0 0 0 1 1 0 0 0\n",
      DataLayout::Zplot2Ascii},
-    {"Zplot2HugeCount", "ZPLOT2 ASCII\nData Points: 999999999\nEnd Comments\n",
-     DataLayout::Zplot2Ascii},
+    {"Zplot2HugeCount", "ZPLOT2 ASCII\nData Points: 999999999\nEnd Comments\n", DataLayout::Zplot2Ascii},
     {"Zplot2TextInIgnoredColumn", "ZPLOT2 ASCII\nData Points: 1\nEnd Comments\n1 0 n 0 1 1 0 0 0\n",
      DataLayout::Zplot2Ascii},
-    {"ExplainWithoutZcurve", "EXPLAIN\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n",
-     DataLayout::Explain},
+    {"ExplainWithoutZcurve", "EXPLAIN\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\t0\n", DataLayout::Explain},
     {"ExplainEmptyTable", "EXPLAIN\nZCURVE\tTABLE\nh1\nh2\n", DataLayout::Explain},
     {"ExplainHugeIndex", "EXPLAIN\nZCURVE\nh1\nh2\n\t2147483647\t0\t1\t1\t1\n", DataLayout::Explain},
     {"ExplainIndexNotACount", "EXPLAIN\nZCURVE\nh1\nh2\n\t0.5\t0\t1\t1\t1\n", DataLayout::Explain},
@@ -179,8 +198,7 @@ const InvalidCase kInvalidCases[] = {
     {"HeadedColumnsShortRow", "f Z' Z''\n1 2\n3 4 5\n", DataLayout::HeadedColumns, 2},
     {"Zplot2ShortRow", "ZPLOT2 ASCII\nData Points: 2\nEnd Comments\n1 0 0 0 1 -1 0 0\n2 0 0 0 1 -1 0 0 0\n",
      DataLayout::Zplot2Ascii, 4},
-    {"ExplainShortRow", "EXPLAIN\nZCURVE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\n", DataLayout::Explain,
-     5},
+    {"ExplainShortRow", "EXPLAIN\nZCURVE\nh1\nh2\n\t0\t0\t1000\t100\t-50\t0\t0\t0\t0\t0\n", DataLayout::Explain, 5},
 };
 INSTANTIATE_TEST_SUITE_P(Layouts, RejectsDataFile, testing::ValuesIn(kInvalidCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -194,8 +212,7 @@ TEST(DataLayoutTable, FirstLineIsComparedExactly)
     EXPECT_EQ(layoutForFirstLine(" f").layout, DataLayout::SpectrumFile);
     EXPECT_EQ(layoutForFirstLine("ZPLOT2 ASCII").layout, DataLayout::Zplot2Ascii);
     EXPECT_EQ(layoutForFirstLine("ZPLOT2 ASCII\t").layout, DataLayout::SpectrumFile);
-    for (const DataLayoutEntry& entry : dataLayouts())
-        EXPECT_EQ(layoutEntry(entry.layout).name, entry.name);
+    for (const DataLayoutEntry& entry : dataLayouts()) EXPECT_EQ(layoutEntry(entry.layout).name, entry.name);
 }
 
 TEST(CommandLineDataFile, KnowsOnlyVersion8AndTheSpectrumFile)
@@ -209,8 +226,8 @@ TEST(CommandLineDataFile, KnowsOnlyVersion8AndTheSpectrumFile)
     ASSERT_TRUE(plain.ok) << plain.failure;
     expectSpectrum(plain.spectrum, {{1000, 100, 50}});
 
-    for (const char* other : {"freq Zre Zim\n1000 100 -50\n",
-                              "ZPLOT2 ASCII\nData Points: 1\nEnd Comments\n1 0 0 0 1 1 0 0 0\n"}) {
+    for (const char* other :
+         {"freq Zre Zim\n1000 100 -50\n", "ZPLOT2 ASCII\nData Points: 1\nEnd Comments\n1 0 0 0 1 1 0 0 0\n"}) {
         DataReadResult r = readCommandLineDataText(other);
         EXPECT_FALSE(r.ok) << other;
         EXPECT_EQ(r.layout, DataLayout::SpectrumFile);

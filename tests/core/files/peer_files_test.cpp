@@ -13,10 +13,7 @@
 namespace quorv {
 namespace {
 
-std::string peerPath(const std::string& name)
-{
-    return std::string(QUORV_PEERS_DIR) + "/" + name;
-}
+std::string peerPath(const std::string& name) { return std::string(QUORV_PEERS_DIR) + "/" + name; }
 
 // The peer files live beside the checkout, not in it: a clone on its own skips
 // these tests, while a file missing from a present folder fails.
@@ -65,14 +62,11 @@ const PeerCase kPeerCases[] = {
     {"impedancepy_Circuit1_EIS_1.z", DataLayout::Zplot2Ascii, true, 48, 5e4, 29.036, -0.63662, 1.0},
     // 56 points announced, 21 rows present: the 21 are loaded.
     {"impedancepy_exampleDataZPlot.z", DataLayout::Zplot2Ascii, true, 21, 3e5, 147.77, 11.335, 3000.0},
-    {"impedancepy_exampleDataGamry.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584, 1367.239,
-     0.0158898},
-    {"impedancepy_exampleDataGamryABORT.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584,
-     1367.239, 0.0158898},
-    {"pyimpspec_data.dfr", DataLayout::Version8, true, 29, 10000.0, 109.00918219439028,
-     26.55567987651522, 1.0},
-    {"pyimpspec_data-space.csv", DataLayout::HeadedColumns, true, 29, 10000.0, 109.00918219439028,
-     26.55567987651522, 1.0},
+    {"impedancepy_exampleDataGamry.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584, 1367.239, 0.0158898},
+    {"impedancepy_exampleDataGamryABORT.DTA", DataLayout::Explain, true, 72, 200015.6, 825.8584, 1367.239, 0.0158898},
+    {"pyimpspec_data.dfr", DataLayout::Version8, true, 29, 10000.0, 109.00918219439028, 26.55567987651522, 1.0},
+    {"pyimpspec_data-space.csv", DataLayout::HeadedColumns, true, 29, 10000.0, 109.00918219439028, 26.55567987651522,
+     1.0},
     {"pyimpspec_drift-corrected-data.dta", DataLayout::Explain, false, 0, 0, 0, 0, 0},
     {"pyimpspec_data.z", DataLayout::Zplot2Ascii, false, 0, 0, 0, 0, 0},
     {"impedancepy_exampleData.csv", DataLayout::SpectrumFile, false, 0, 0, 0, 0, 0},

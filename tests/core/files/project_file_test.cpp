@@ -156,8 +156,7 @@ TEST(ProjectFile, TablesOfBothLayoutsStoreTheirCellsAndFlags)
 {
     Workspace sim;
     placeCircuit(sim, "R*0-C-1-1*", WorkMode::Simulation);
-    EXPECT_NE(writeProjectText(projectFromWorkspace(sim))
-                  .find("\r\n2\r\nfull\r\n2\r\n0.00002\r\n0\r\n1000\r\n0\r\n"),
+    EXPECT_NE(writeProjectText(projectFromWorkspace(sim)).find("\r\n2\r\nfull\r\n2\r\n0.00002\r\n0\r\n1000\r\n0\r\n"),
               std::string::npos);
 
     Workspace fit;

@@ -76,9 +76,10 @@ TEST(ResultsLine, TakesTheStatisticOfTheLastFitsWeighting)
     EXPECT_EQ(resultsLine(table, fit), " r1 e1 r2 e2\r\n");
     fit.made = true;
     fit.statistics = {1.5, 2.0, 3.0, 4.5, 0.0012};  // complex, imaginary, real, parametric, amplitude
-    const std::pair<Weighting, const char*> kCases[] = {
-        {Weighting::Unweighted, " 1.5"}, {Weighting::Amplitude, " 0.0012"},
-        {Weighting::Parametric, " 4.5"}, {Weighting::Customized, " 0.0012"}};
+    const std::pair<Weighting, const char*> kCases[] = {{Weighting::Unweighted, " 1.5"},
+                                                        {Weighting::Amplitude, " 0.0012"},
+                                                        {Weighting::Parametric, " 4.5"},
+                                                        {Weighting::Customized, " 0.0012"}};
     for (const auto& [weighting, statistic] : kCases) {
         fit.weighting = weighting;
         EXPECT_EQ(resultsLine(table, fit), std::string(" r1 e1 r2 e2") + statistic + "\r\n");

@@ -23,7 +23,8 @@ struct Fixture {
     MeasuredSpectrum measured = syntheticSpectrum(plan, kValues, 0.1, 1e4, 21);
 };
 
-double scalar(CircuitObjective& objective, std::span<const double> p) {
+double scalar(CircuitObjective& objective, std::span<const double> p)
+{
     std::copy(p.begin(), p.end(), objective.current().begin());
     double sum = -1.0;
     objective.evaluate(VectorSelector::Current, sum);
@@ -31,11 +32,13 @@ double scalar(CircuitObjective& objective, std::span<const double> p) {
 }
 
 CircuitObjective make(const Fixture& f, Weighting mode, std::span<const double> weights = {},
-                      std::vector<double> upper = {1.0, 1e6, 1e6}, std::vector<double> lower = {0, 0, 0}) {
+                      std::vector<double> upper = {1.0, 1e6, 1e6}, std::vector<double> lower = {0, 0, 0})
+{
     return CircuitObjective(f.plan, nullptr, f.measured, mode, weights, upper, lower);
 }
 
-TEST(CircuitObjective, PerfectCircuitGivesZeroAndScalingActsAsWeightingSays) {
+TEST(CircuitObjective, PerfectCircuitGivesZeroAndScalingActsAsWeightingSays)
+{
     Fixture f;
     const std::vector<double> off = {2e-5, 12.0, 80.0};
     // Scaling every impedance by k: R -> kR, C -> C/k; the spectrum the same way.
@@ -55,20 +58,23 @@ TEST(CircuitObjective, PerfectCircuitGivesZeroAndScalingActsAsWeightingSays) {
     }
 }
 
-std::vector<double> residualsAt(CircuitObjective& objective, std::span<const double> p) {
+std::vector<double> residualsAt(CircuitObjective& objective, std::span<const double> p)
+{
     std::copy(p.begin(), p.end(), objective.current().begin());
     std::vector<double> r(objective.residualCount(), -7.0);
     objective.evaluateResiduals(r);
     return r;
 }
 
-double sumOfSquares(const std::vector<double>& r) {
+double sumOfSquares(const std::vector<double>& r)
+{
     long double s = 0.0L;
     for (double v : r) s += static_cast<long double>(v) * v;
     return static_cast<double>(s);
 }
 
-TEST(CircuitObjective, CustomizedWithUnitWeightsIsExactlyAmplitudeAndWeightsScaleTerms) {
+TEST(CircuitObjective, CustomizedWithUnitWeightsIsExactlyAmplitudeAndWeightsScaleTerms)
+{
     Fixture f;
     const std::vector<double> off = {2e-5, 12.0, 80.0};
     const std::vector<double> ones(f.measured.size(), 1.0);
@@ -94,7 +100,8 @@ TEST(CircuitObjective, CustomizedWithUnitWeightsIsExactlyAmplitudeAndWeightsScal
 // The residual form is the signed weighted deviations of each point's real and imaginary
 // part, whose squares sum to the scalar form in every mode: a least-squares method on them
 // minimises the objective itself.
-TEST(CircuitObjective, ResidualSquaresSumToTheScalarForm) {
+TEST(CircuitObjective, ResidualSquaresSumToTheScalarForm)
+{
     Fixture f;
     const std::vector<double> off = {2e-5, 12.0, 80.0};
     std::vector<double> weights(f.measured.size(), 1.0);
@@ -103,8 +110,7 @@ TEST(CircuitObjective, ResidualSquaresSumToTheScalarForm) {
         CircuitObjective objective = make(f, mode, weights);
         ASSERT_EQ(objective.residualCount(), 2 * f.measured.size());
         const std::vector<double> r = residualsAt(objective, off);
-        EXPECT_NEAR(sumOfSquares(r), scalar(objective, off), 1e-13 * scalar(objective, off))
-            << static_cast<int>(mode);
+        EXPECT_NEAR(sumOfSquares(r), scalar(objective, off), 1e-13 * scalar(objective, off)) << static_cast<int>(mode);
     }
     // Signs and weights of point 0 by hand: (R - r) / |Z| and (X - x) / |Z| for amplitude,
     // (R - r) / |R| and (X - x) / |X| for parametric.
@@ -120,7 +126,8 @@ TEST(CircuitObjective, ResidualSquaresSumToTheScalarForm) {
 }
 
 // Limits are the minimiser's business: the residual form evaluates any vector as it is.
-TEST(CircuitObjective, ResidualFormIgnoresTheLimitsAndLeavesTheScalarOutputAlone) {
+TEST(CircuitObjective, ResidualFormIgnoresTheLimitsAndLeavesTheScalarOutputAlone)
+{
     Fixture f;
     CircuitObjective objective = make(f, Weighting::Amplitude, {}, {1.0, 1e6, 1e6}, {0.0, 5.0, 0.0});
     for (double t : residualsAt(objective, kValues)) EXPECT_NEAR(t, 0.0, 1e-13);
@@ -132,7 +139,8 @@ TEST(CircuitObjective, ResidualFormIgnoresTheLimitsAndLeavesTheScalarOutputAlone
 }
 
 // Points with a zero divisor are skipped, so the sums stay finite.
-TEST(CircuitObjective, ZeroDivisorPointsAreSkipped) {
+TEST(CircuitObjective, ZeroDivisorPointsAreSkipped)
+{
     Fixture f;
     const std::vector<double> off = {2e-5, 12.0, 80.0};
     CircuitObjective amplitudeBefore = make(f, Weighting::Amplitude);
@@ -161,7 +169,8 @@ TEST(CircuitObjective, ZeroDivisorPointsAreSkipped) {
     EXPECT_NE(scalar(amplitude, off), a0);   // point 0 still counts, with R = 0
 }
 
-TEST(CircuitObjective, FormulaErrorLeavesTheOutputsUntouched) {
+TEST(CircuitObjective, FormulaErrorLeavesTheOutputsUntouched)
+{
     const EvaluationPlan plan = compilePlan("(R1*U1)", 1);
     const MeasuredSpectrum measured = syntheticSpectrum(compilePlan("(R1*R2)", 1), {10.0, 5.0}, 1, 100, 5);
     const UserElement failing("ln(0-P1)", "0");
@@ -181,7 +190,8 @@ TEST(CircuitObjective, FormulaErrorLeavesTheOutputsUntouched) {
 }
 
 // The guards write into the vector they evaluate: a zero capacitance stays replaced.
-TEST(CircuitObjective, GuardsWriteIntoTheEvaluatedVector) {
+TEST(CircuitObjective, GuardsWriteIntoTheEvaluatedVector)
+{
     Fixture f;
     CircuitObjective objective = make(f, Weighting::Amplitude);
     objective.trial()[0] = 0.0;

@@ -18,11 +18,13 @@ public:
     std::span<double> trial() override { return inner_.trial(); }
     std::span<const double> upperLimits() const override { return inner_.upperLimits(); }
     std::span<const double> lowerLimits() const override { return inner_.lowerLimits(); }
-    void evaluate(VectorSelector which, double& sum) override {
+    void evaluate(VectorSelector which, double& sum) override
+    {
         ++evaluations;
         inner_.evaluate(which, sum);
     }
-    void evaluateResiduals(std::span<double> residuals) override {
+    void evaluateResiduals(std::span<double> residuals) override
+    {
         ++evaluations;
         inner_.evaluateResiduals(residuals);
     }

@@ -23,17 +23,23 @@ using testing::fittingCases;
 using testing::setColumn;
 using testing::syntheticSpectrum;
 
-std::string modeName(Weighting mode) {
+std::string modeName(Weighting mode)
+{
     switch (mode) {
-    case Weighting::Unweighted: return "unweighted";
-    case Weighting::Amplitude: return "amplitude";
-    case Weighting::Parametric: return "parametric";
-    case Weighting::Customized: return "customized";
+    case Weighting::Unweighted:
+        return "unweighted";
+    case Weighting::Amplitude:
+        return "amplitude";
+    case Weighting::Parametric:
+        return "parametric";
+    case Weighting::Customized:
+        return "customized";
     }
     return "?";
 }
 
-FitOutcome fitWith(Workspace& ws, FitRecord& record, std::vector<std::string>* messages = nullptr) {
+FitOutcome fitWith(Workspace& ws, FitRecord& record, std::vector<std::string>* messages = nullptr)
+{
     FitControl control(nullptr, nullptr, [messages](const std::string& m) {
         if (messages) messages->push_back(m);
     });
@@ -50,7 +56,8 @@ struct RobustnessCase {
     bool randomStarts = false;
 };
 
-std::string caseName(const RobustnessCase& c) {
+std::string caseName(const RobustnessCase& c)
+{
     return std::string(fittingCases()[c.fittingCase].name) + "_" + modeName(c.mode) + (c.randomStarts ? "_random" : "");
 }
 
@@ -58,7 +65,8 @@ void PrintTo(const RobustnessCase& c, std::ostream* os) { *os << caseName(c); }
 
 class DefaultFitterRobustness : public ::testing::TestWithParam<RobustnessCase> {};
 
-TEST_P(DefaultFitterRobustness, RecoversTheTruthFromOrdinaryStarts) {
+TEST_P(DefaultFitterRobustness, RecoversTheTruthFromOrdinaryStarts)
+{
     const RobustnessCase& r = GetParam();
     const FittingCase& c = fittingCases()[r.fittingCase];
     int recovered = 0;
@@ -90,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
 // R1 + L1 is linear in its parameters: Z' = R, -Z'' = -omega L. The weighted least-squares
 // optimum is then closed-form per part: R = sum(w_re R_j) / sum(w_re),
 // L = -sum(w_im omega_j X_j) / sum(w_im omega_j^2).
-TEST(DefaultFitter, ReachesTheClosedFormLeastSquaresOptimum) {
+TEST(DefaultFitter, ReachesTheClosedFormLeastSquaresOptimum)
+{
     for (Weighting mode : {Weighting::Unweighted, Weighting::Amplitude, Weighting::Parametric}) {
         Workspace ws;
         buildFittingCircuit(ws, "R*0-L-1-1*");  // rows R1, L1
@@ -118,7 +127,8 @@ TEST(DefaultFitter, ReachesTheClosedFormLeastSquaresOptimum) {
 // The least-squares optimum of a nonlinear fit: "LevMarq" from an ordinary start ends where
 // Newton, which polishes with a simplex, ends from the truth, to 1e-4 of the statistic (it
 // used to end 0.3-3 % above it).
-TEST(DefaultFitter, StatisticMatchesTheBestOtherMinimiser) {
+TEST(DefaultFitter, StatisticMatchesTheBestOtherMinimiser)
+{
     const FittingCase& c = fittingCases()[1];
     auto statistic = [&](const char* algorithm, const std::vector<double>& start) {
         Workspace ws;
@@ -134,7 +144,8 @@ TEST(DefaultFitter, StatisticMatchesTheBestOtherMinimiser) {
 }
 
 // A typed start outside its limits is named; the fit does not run.
-TEST(DefaultFitter, StartOutsideItsLimitsIsNamed) {
+TEST(DefaultFitter, StartOutsideItsLimitsIsNamed)
+{
     Workspace ws;
     testing::prepare(ws, fittingCases()[1], 1, Weighting::Amplitude);
     setColumn(ws, ParameterTable::kResultColumn, std::vector<std::string>{"0.04", "20", "100"});
@@ -157,7 +168,8 @@ void PrintTo(const FixedCase& c, std::ostream* os) { *os << c.algorithm; }
 
 class FixedParameter : public ::testing::TestWithParam<FixedCase> {};
 
-TEST_P(FixedParameter, StaysExactlyAtItsValue) {
+TEST_P(FixedParameter, StaysExactlyAtItsValue)
+{
     const FixedCase& f = GetParam();
     Workspace ws;
     buildFittingCircuit(ws, "R*0-C-1-1*1-R-2-2*");  // rows C1, R1, R2
@@ -186,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(Table, FixedParameter,
                              return name;
                          });
 
-TEST(DefaultFitter, RowFixedAtZeroDoesNotBlockTheOthers) {
+TEST(DefaultFitter, RowFixedAtZeroDoesNotBlockTheOthers)
+{
     Workspace ws;
     buildFittingCircuit(ws, "R*0-C-1-1*1-R-2-2*");
     const std::vector<double> truth = {1e-5, 0.0, 100.0};

@@ -29,7 +29,8 @@ void PrintTo(const AccuracyCase& c, std::ostream* os) { *os << c.name; }
 
 class FitAccuracy : public ::testing::TestWithParam<AccuracyCase> {
 protected:
-    std::vector<double> fit(const AccuracyCase& c, double noise, Weighting mode) {
+    std::vector<double> fit(const AccuracyCase& c, double noise, Weighting mode)
+    {
         Workspace ws;
         buildFittingCircuit(ws, c.code);
         EXPECT_EQ(ws.table.parameterCount(), c.values.size());
@@ -48,7 +49,8 @@ protected:
     }
 };
 
-TEST_P(FitAccuracy, RecoversTheValuesWithoutNoise) {
+TEST_P(FitAccuracy, RecoversTheValuesWithoutNoise)
+{
     const AccuracyCase& c = GetParam();
     for (Weighting mode : {Weighting::Amplitude, Weighting::Parametric, Weighting::Unweighted}) {
         const std::vector<double> fitted = fit(c, 0.0, mode);
@@ -58,7 +60,8 @@ TEST_P(FitAccuracy, RecoversTheValuesWithoutNoise) {
     }
 }
 
-TEST_P(FitAccuracy, RecoversTheValuesWithinTheNoise) {
+TEST_P(FitAccuracy, RecoversTheValuesWithinTheNoise)
+{
     const AccuracyCase& c = GetParam();
     // Unweighted, the low-frequency points decide and the CPE coefficient is known to a
     // few per cent only; the weighted modes pin every value.
@@ -74,16 +77,16 @@ INSTANTIATE_TEST_SUITE_P(
     LibraryCircuits, FitAccuracy,
     ::testing::Values(
         // R1 + (CPE1 || (R2 + W1)): rows R1, R2, Aw1, P1, n1.
-        AccuracyCase{"Randles", "R*0-P-1-1*1-R-2-2*2-W-1-3*", {10, 100, 50, 2e-5, 0.85},
-                     {30, 300, 150, 6e-5, 0.6}, 0.05},
+        AccuracyCase{
+            "Randles", "R*0-P-1-1*1-R-2-2*2-W-1-3*", {10, 100, 50, 2e-5, 0.85}, {30, 300, 150, 6e-5, 0.6}, 0.05},
         // R1 + (R2 || C1): rows C1, R1, R2.
         AccuracyCase{"Voigt", "R*0-R-1-1*1-C-2-2*", {1e-5, 20, 500}, {3e-6, 60, 1500}, 0.03},
         // R1 + L1 + (R2 || CPE1): rows R1, R2, P1, n1, L1.
-        AccuracyCase{"InductiveCpe", "R*0-R-1-1*1-P-2-2*0-L-1-3*", {5, 250, 3e-5, 0.9, 5e-6},
-                     {15, 750, 9e-5, 0.7, 2e-6}, 0.05},
+        AccuracyCase{
+            "InductiveCpe", "R*0-R-1-1*1-P-2-2*0-L-1-3*", {5, 250, 3e-5, 0.9, 5e-6}, {15, 750, 9e-5, 0.7, 2e-6}, 0.05},
         // R1 + (C1 || (R2 + Ws1)): rows C1, R1, R2, Wsr1, Wsc1.
-        AccuracyCase{"WarburgShort", "R*0-R-1-1*1-C-2-2*1-D-1-3*", {2e-5, 10, 100, 200, 0.5},
-                     {6e-5, 30, 300, 600, 1.5}, 0.05}),
+        AccuracyCase{
+            "WarburgShort", "R*0-R-1-1*1-C-2-2*1-D-1-3*", {2e-5, 10, 100, 200, 0.5}, {6e-5, 30, 300, 600, 1.5}, 0.05}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -24,14 +24,16 @@ const std::vector<double> kValues = {1e-5, 10.0, 100.0};
 
 class FitDriverTest : public ::testing::Test {
 protected:
-    void prepare(std::size_t points, double noise = 0.0) {
+    void prepare(std::size_t points, double noise = 0.0)
+    {
         buildFittingCircuit(ws, kCode);
         ASSERT_EQ(ws.table.parameterCount(), 3u);
         ws.measured = syntheticSpectrum(*ws.plan, kValues, 0.1, 1e4, points, noise, 5);
         setColumn(ws, ParameterTable::kResultColumn, std::vector<std::string>{"3e-5", "30", "33"});
     }
 
-    FitOutcome fit() {
+    FitOutcome fit()
+    {
         FitControl control(poll, nullptr, [this](const std::string& m) { messages.push_back(m); });
         FitDriverOptions options;
         options.enterFittingState = [this] { entered = true; };
@@ -39,7 +41,8 @@ protected:
         return driver.fitModel();
     }
 
-    std::vector<double> resultColumn() const {
+    std::vector<double> resultColumn() const
+    {
         std::vector<double> v;
         for (int r = 1; r <= 3; ++r) v.push_back(std::stod(ws.table.cell(r, ParameterTable::kResultColumn)));
         return v;
@@ -52,7 +55,8 @@ protected:
     bool entered = false;
 };
 
-TEST_F(FitDriverTest, FitsAndFillsTableStatisticsAndErrors) {
+TEST_F(FitDriverTest, FitsAndFillsTableStatisticsAndErrors)
+{
     prepare(31, 0.01);
     const FitOutcome outcome = fit();
     ASSERT_EQ(outcome.end, FitEnd::Completed) << outcome.message;
@@ -75,7 +79,8 @@ TEST_F(FitDriverTest, FitsAndFillsTableStatisticsAndErrors) {
 }
 
 // N = P + 2 is the smallest spectrum that fits; every statistic is divided by N - P = 2.
-TEST_F(FitDriverTest, SmallestSpectrumDividesStatisticsByTwo) {
+TEST_F(FitDriverTest, SmallestSpectrumDividesStatisticsByTwo)
+{
     prepare(5, 0.02);
     ASSERT_EQ(fit().end, FitEnd::Completed);
     double complex = 0.0, real = 0.0;
@@ -100,7 +105,8 @@ void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
 
 class FitDriverMessages : public FitDriverTest, public ::testing::WithParamInterface<MessageCase> {};
 
-TEST_P(FitDriverMessages, EndsWithTheMessage) {
+TEST_P(FitDriverMessages, EndsWithTheMessage)
+{
     const MessageCase& c = GetParam();
     prepare(11);
     c.change(ws);
@@ -129,8 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
                         w.settings.maxIterationsPowell = "3.5";
                     },
                     "Number of iterations error", false},
-        MessageCase{"UCount", [](Workspace& w) { w.settings.uCount = "two"; },
-                    "Invalid number of U-element parameters", false},
+        MessageCase{"UCount", [](Workspace& w) { w.settings.uCount = "two"; }, "Invalid number of U-element parameters",
+                    false},
         MessageCase{"NEqualsPPlusOne", [](Workspace& w) { w.measured.resize(4); },
                     "Number of data points must be > than number of parameters", false},
         // Parametric weighting divides by Z' and -Z'': points with a zero part are left out.
@@ -146,11 +152,12 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"NegativeFrequency", [](Workspace& w) { w.measured.omega[0] = -1.0; },
                     "Point 1 of the spectrum has a frequency of zero or below; the fit needs positive frequencies",
                     false},
-        MessageCase{"InitialValue", [](Workspace& w) { w.table.setCell(2, 3, "1,5"); },
-                    "Invalid Initial Values: R1", true}),
+        MessageCase{"InitialValue", [](Workspace& w) { w.table.setCell(2, 3, "1,5"); }, "Invalid Initial Values: R1",
+                    true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(FitDriverTest, HiddenSettingsAreCheckedAfterTheIterationLimit) {
+TEST_F(FitDriverTest, HiddenSettingsAreCheckedAfterTheIterationLimit)
+{
     prepare(11);
     FitControl control(nullptr, nullptr, [this](const std::string& m) { messages.push_back(m); });
     FitDriverOptions options;
@@ -163,7 +170,8 @@ TEST_F(FitDriverTest, HiddenSettingsAreCheckedAfterTheIterationLimit) {
     EXPECT_EQ(FitDriver(ws, control, record, options).fitModel().message, "Number of iterations error");
 }
 
-TEST_F(FitDriverTest, UnreadableLimitIsReportedAndTheFitGoesOn) {
+TEST_F(FitDriverTest, UnreadableLimitIsReportedAndTheFitGoesOn)
+{
     prepare(11);
     ws.table.setCell(3, ParameterTable::kLowerColumn, "low");
     const FitOutcome outcome = fit();
@@ -174,7 +182,8 @@ TEST_F(FitDriverTest, UnreadableLimitIsReportedAndTheFitGoesOn) {
 
 // A fixed negative value stays where it is and its error is "###"; Restore Previous
 // puts back the values the fit started from.
-TEST_F(FitDriverTest, NegativeFittedValueHasNoErrorAndRestorePreviousUndoesTheFit) {
+TEST_F(FitDriverTest, NegativeFittedValueHasNoErrorAndRestorePreviousUndoesTheFit)
+{
     prepare(11, 0.01);
     ws.table.setCell(2, ParameterTable::kResultColumn, "-5");
     ws.table.setFixed(2, true);
@@ -190,7 +199,8 @@ TEST_F(FitDriverTest, NegativeFittedValueHasNoErrorAndRestorePreviousUndoesTheFi
 }
 
 // Stop pressed as the minimiser starts: the fit completes from the initial values.
-TEST_F(FitDriverTest, StopBeforeTheFirstIterationStillFillsEverything) {
+TEST_F(FitDriverTest, StopBeforeTheFirstIterationStillFillsEverything)
+{
     prepare(11);
     int polls = 0;
     poll = [&] { return ++polls >= 2; };
@@ -203,7 +213,8 @@ TEST_F(FitDriverTest, StopBeforeTheFirstIterationStillFillsEverything) {
     EXPECT_EQ(ws.fitted.size(), 11u);
 }
 
-TEST_F(FitDriverTest, UnknownAlgorithmKeepsTheInitialValues) {
+TEST_F(FitDriverTest, UnknownAlgorithmKeepsTheInitialValues)
+{
     prepare(11);
     ws.settings.algorithm = "NMSimp";
     ASSERT_EQ(fit().end, FitEnd::Completed);
@@ -212,7 +223,8 @@ TEST_F(FitDriverTest, UnknownAlgorithmKeepsTheInitialValues) {
 }
 
 // Measured points that a weighting cannot divide by are skipped, never turned into NaN.
-TEST_F(FitDriverTest, ZeroDivisorPointsDoNotSpoilTheFit) {
+TEST_F(FitDriverTest, ZeroDivisorPointsDoNotSpoilTheFit)
+{
     for (int mode : {2, 3, 4}) {
         prepare(21, 0.0);
         ws.measured.re[3] = 0.0;
@@ -231,7 +243,8 @@ TEST_F(FitDriverTest, ZeroDivisorPointsDoNotSpoilTheFit) {
 }
 
 // The user-defined element as R2 || C1 in formulas: the fit recovers P1 = R2, P2 = C1.
-TEST_F(FitDriverTest, UserDefinedElementJoinsTheFit) {
+TEST_F(FitDriverTest, UserDefinedElementJoinsTheFit)
+{
     ws.settings.uCount = "2";
     ws.settings.reFormula = "p1/(1+w*w*P1*P1*P2*P2)";
     ws.settings.negImFormula = "w*P1*P1*P2/(1+w*w*P1*P1*P2*P2)";
@@ -250,7 +263,8 @@ TEST_F(FitDriverTest, UserDefinedElementJoinsTheFit) {
     EXPECT_NEAR(fitted[2], 1e-5, 1e-8);
 }
 
-TEST_F(FitDriverTest, FormulaMisfitEndsBeforeTheFit) {
+TEST_F(FitDriverTest, FormulaMisfitEndsBeforeTheFit)
+{
     ws.settings.reFormula = "P2";
     buildFittingCircuit(ws, "R*0-U-1-1*");
     ws.measured = syntheticSpectrum(*ws.plan, {10.0, 1.0}, 1, 100, 9);
@@ -259,7 +273,8 @@ TEST_F(FitDriverTest, FormulaMisfitEndsBeforeTheFit) {
     EXPECT_FALSE(outcome.fittingStateEntered);
 }
 
-TEST_F(FitDriverTest, FormulaErrorEndsTheFit) {
+TEST_F(FitDriverTest, FormulaErrorEndsTheFit)
+{
     buildFittingCircuit(ws, "R*0-U-1-1*");
     ws.settings.reFormula = "ln(0-P1)";
     ws.measured = syntheticSpectrum(*ws.plan, {10.0, 1.0}, 1, 100, 9);

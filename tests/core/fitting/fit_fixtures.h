@@ -13,7 +13,8 @@
 namespace quorv::testing {
 
 // A workspace in Fitting mode holding the circuit of a code with its default table.
-inline void buildFittingCircuit(Workspace& ws, const std::string& code) {
+inline void buildFittingCircuit(Workspace& ws, const std::string& code)
+{
     ws.mode = WorkMode::Fitting;
     ws.table.toFitting();
     ws.circuit.replay(code);
@@ -21,11 +22,13 @@ inline void buildFittingCircuit(Workspace& ws, const std::string& code) {
 }
 
 // Writes texts into one column of rows 1 ... P.
-inline void setColumn(Workspace& ws, int column, const std::vector<std::string>& texts) {
+inline void setColumn(Workspace& ws, int column, const std::vector<std::string>& texts)
+{
     for (std::size_t i = 0; i < texts.size(); ++i) ws.table.setCell(static_cast<int>(i + 1), column, texts[i]);
 }
 
-inline void setColumn(Workspace& ws, int column, const std::vector<double>& values) {
+inline void setColumn(Workspace& ws, int column, const std::vector<double>& values)
+{
     std::vector<std::string> texts;
     for (double v : values) texts.push_back(std::to_string(v));
     setColumn(ws, column, texts);
@@ -34,9 +37,9 @@ inline void setColumn(Workspace& ws, int column, const std::vector<double>& valu
 // The circuit's spectrum for the values at `points` frequencies spaced logarithmically
 // from fmin to fmax (Hz), each part multiplied by 1 + noise * a standard normal deviate
 // from a generator with the given seed (noise 0: exact).
-inline MeasuredSpectrum syntheticSpectrum(const EvaluationPlan& plan, const std::vector<double>& values,
-                                          double fmin, double fmax, std::size_t points,
-                                          double noise = 0.0, unsigned seed = 1) {
+inline MeasuredSpectrum syntheticSpectrum(const EvaluationPlan& plan, const std::vector<double>& values, double fmin,
+                                          double fmax, std::size_t points, double noise = 0.0, unsigned seed = 1)
+{
     std::mt19937 gen(seed);
     std::normal_distribution<double> normal(0.0, 1.0);
     PlainEvaluator evaluator(plan);

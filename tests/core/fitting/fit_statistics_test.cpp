@@ -22,7 +22,8 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 
 class StatisticsByMode : public ::testing::TestWithParam<ModeCase> {};
 
-TEST_P(StatisticsByMode, ChoosesTheModesStatistic) {
+TEST_P(StatisticsByMode, ChoosesTheModesStatistic)
+{
     const ModeCase& c = GetParam();
     EXPECT_EQ(warningStatistic(kReduced, c.mode), c.warningStatistic);
     EXPECT_EQ(referenceStatistic(kReduced, c.mode), c.referenceStatistic);
@@ -35,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, StatisticsByMode,
                                            ModeCase{"Customized", Weighting::Customized, 5e-4, 5e-4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DeviationWarning, ShownAboveTwoPercentSquaredOrForNaN) {
+TEST(DeviationWarning, ShownAboveTwoPercentSquaredOrForNaN)
+{
     FitStatistics s;
     s.amplitude = 4e-4;
     EXPECT_FALSE(deviationWarning(s, Weighting::Amplitude));
@@ -47,7 +49,8 @@ TEST(DeviationWarning, ShownAboveTwoPercentSquaredOrForNaN) {
     EXPECT_TRUE(deviationWarning(s, Weighting::Parametric));
 }
 
-TEST(FitStatisticsSums, SkipsZeroDivisorsAndReduces) {
+TEST(FitStatisticsSums, SkipsZeroDivisorsAndReduces)
+{
     FitStatisticsSums sums;
     sums.add(3.0, 4.0, 2.0, 2.0);  // a = 1, b = 2
     sums.add(0.0, 2.0, 1.0, 1.0);  // a = -1, b = 1: no parametric term
@@ -60,13 +63,14 @@ TEST(FitStatisticsSums, SkipsZeroDivisorsAndReduces) {
     EXPECT_DOUBLE_EQ(r.parametric, (1.0 / 9 + 4.0 / 16) / 2);
 }
 
-TEST(StatisticsLines, ShortFormWithTheCallersSeparator) {
+TEST(StatisticsLines, ShortFormWithTheCallersSeparator)
+{
     const FitStatistics s = {1.25, 123456.7, 0.000123456, 0.0, 1.5e-5};
     const std::vector<std::string> lines = statisticsLines(s, "number of iterations =7", ',');
-    const std::vector<std::string> expected = {
-        "Statistics of the model:",     "r^2 (complex) = 1,25",      "r^2 (Z** values) = 1,2346E05",
-        "r^2 (Z* values) = 0,00012346", "r^2 (parametric) = 0",      "r^2 (amplitude) = 1,5E-05",
-        "number of iterations =7"};
+    const std::vector<std::string> expected = {"Statistics of the model:",     "r^2 (complex) = 1,25",
+                                               "r^2 (Z** values) = 1,2346E05", "r^2 (Z* values) = 0,00012346",
+                                               "r^2 (parametric) = 0",         "r^2 (amplitude) = 1,5E-05",
+                                               "number of iterations =7"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(statisticsLines(s, "").size(), 6u);
 }

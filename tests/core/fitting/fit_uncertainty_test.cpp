@@ -17,7 +17,8 @@ using testing::buildFittingCircuit;
 using testing::setColumn;
 using testing::syntheticSpectrum;
 
-FitRecord fitted(Workspace& ws) {
+FitRecord fitted(Workspace& ws)
+{
     FitControl control;
     FitRecord record;
     EXPECT_EQ(FitDriver(ws, control, record).fitModel().end, FitEnd::Completed);
@@ -25,7 +26,8 @@ FitRecord fitted(Workspace& ws) {
 }
 
 // Two-sided 95 % quantiles of Student's t (Abramowitz and Stegun, table 26.10).
-TEST(StudentT, QuantilesOfTheTables) {
+TEST(StudentT, QuantilesOfTheTables)
+{
     EXPECT_NEAR(studentTQuantile(0.95, 1), 12.706204736, 1e-8);
     EXPECT_NEAR(studentTQuantile(0.95, 10), 2.228138852, 1e-8);
     EXPECT_NEAR(studentTQuantile(0.95, 120), 1.979930405, 1e-8);
@@ -35,7 +37,8 @@ TEST(StudentT, QuantilesOfTheTables) {
 // R1 + L1 is linear in its parameters and its two columns are orthogonal (R moves the
 // real residuals only, L the imaginary ones), so the covariance is closed-form:
 // var R = s^2 / sum(w_re), var L = s^2 / sum(w_im omega^2), cov = 0, with s^2 = chi2/(n-2).
-TEST(FitUncertainty, LinearModelHasTheClosedFormCovariance) {
+TEST(FitUncertainty, LinearModelHasTheClosedFormCovariance)
+{
     Workspace ws;
     buildFittingCircuit(ws, "R*0-L-1-1*");
     ws.measured = syntheticSpectrum(*ws.plan, {10.0, 2e-6}, 10.0, 1e6, 41, 0.02, 3);
@@ -64,7 +67,8 @@ TEST(FitUncertainty, LinearModelHasTheClosedFormCovariance) {
 // The standard errors describe the scatter of the fitted values over noise: 200 refits of
 // the same R + RC spectrum with fresh noise spread as the errors of one fit say (20 %).
 // The noise is 1 % of each part, which the parametric weighting makes uniform.
-TEST(FitUncertainty, StandardErrorsMatchTheSpreadOfRefits) {
+TEST(FitUncertainty, StandardErrorsMatchTheSpreadOfRefits)
+{
     const std::vector<double> truth = {1e-5, 20.0, 100.0};  // C1, R1, R2
     const std::vector<double> start = {4e-5, 60.0, 30.0};
     std::vector<std::vector<double>> values(3);
@@ -90,7 +94,8 @@ TEST(FitUncertainty, StandardErrorsMatchTheSpreadOfRefits) {
 
 // Two resistors in series are fixed only by their sum: both are undetermined (no NaN),
 // the capacitor is not.
-TEST(FitUncertainty, InterchangeableParametersAreUndetermined) {
+TEST(FitUncertainty, InterchangeableParametersAreUndetermined)
+{
     Workspace ws;
     buildFittingCircuit(ws, "R*0-R-1-1*0-C-1-2*");  // rows C1, R1, R2
     ws.measured = syntheticSpectrum(*ws.plan, {1e-5, 30.0, 70.0}, 0.1, 1e5, 31, 0.01, 7);
@@ -108,7 +113,8 @@ TEST(FitUncertainty, InterchangeableParametersAreUndetermined) {
 }
 
 // Fixed rows are not free parameters: the figures cover the others only.
-TEST(FitUncertainty, FixedRowsAreLeftOut) {
+TEST(FitUncertainty, FixedRowsAreLeftOut)
+{
     Workspace ws;
     buildFittingCircuit(ws, "R*0-C-1-1*1-R-2-2*");
     ws.measured = syntheticSpectrum(*ws.plan, {1e-5, 20.0, 100.0}, 0.01, 1e5, 41, 0.01, 9);

@@ -13,7 +13,7 @@ namespace {
 struct InverseCase {
     const char* name;
     DAreal a;
-    DAreal inverse;  // the exact inverse
+    DAreal inverse;    // the exact inverse
     double tolerance;  // the 1e-11 written over zeros below the pivots perturbs the result
 };
 

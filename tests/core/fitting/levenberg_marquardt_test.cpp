@@ -19,12 +19,14 @@ using JacobianFn = std::function<void(std::span<const double>, ColumnMatrix&)>;
 class AnalyticProblem : public LeastSquaresProblem {
 public:
     AnalyticProblem(ResidualFn f, JacobianFn j) : f_(std::move(f)), j_(std::move(j)) {}
-    bool residuals(std::span<const double> x, std::span<double> fvec) override {
+    bool residuals(std::span<const double> x, std::span<double> fvec) override
+    {
         ++nfev;
         f_(x, fvec);
         return true;
     }
-    bool jacobian(std::span<const double> x, std::span<const double>, ColumnMatrix& fjac) override {
+    bool jacobian(std::span<const double> x, std::span<const double>, ColumnMatrix& fjac) override
+    {
         ++njev;
         j_(x, fjac);
         return true;
@@ -42,7 +44,8 @@ private:
     JacobianFn j_;
 };
 
-double sumOfSquares(const ResidualFn& f, std::span<const double> x, std::size_t m) {
+double sumOfSquares(const ResidualFn& f, std::span<const double> x, std::size_t m)
+{
     std::vector<double> fv(m);
     f(x, fv);
     double s = 0.0;
@@ -57,7 +60,7 @@ struct Published {
     std::size_t m;
     std::vector<double> start;
     std::vector<double> solution;
-    double minimum;  // the sum of squares at the solution
+    double minimum;    // the sum of squares at the solution
     double tolerance;  // relative, on x and on the sum of squares
     ResidualFn f;
     JacobianFn j;
@@ -66,27 +69,32 @@ struct Published {
 
 void PrintTo(const Published& p, std::ostream* os) { *os << p.name; }
 
-void rosenbrock(std::span<const double> x, std::span<double> f) {
+void rosenbrock(std::span<const double> x, std::span<double> f)
+{
     f[0] = 10.0 * (x[1] - x[0] * x[0]);
     f[1] = 1.0 - x[0];
 }
-void rosenbrockJ(std::span<const double> x, ColumnMatrix& J) {
+void rosenbrockJ(std::span<const double> x, ColumnMatrix& J)
+{
     J(0, 0) = -20.0 * x[0];
     J(0, 1) = 10.0;
     J(1, 0) = -1.0;
     J(1, 1) = 0.0;
 }
 
-double helixTheta(double x1, double x2) {
+double helixTheta(double x1, double x2)
+{
     const double t = std::atan(x2 / x1) / (2.0 * std::numbers::pi);
     return x1 < 0.0 ? t + 0.5 : t;
 }
-void helicalValley(std::span<const double> x, std::span<double> f) {
+void helicalValley(std::span<const double> x, std::span<double> f)
+{
     f[0] = 10.0 * (x[2] - 10.0 * helixTheta(x[0], x[1]));
     f[1] = 10.0 * (std::hypot(x[0], x[1]) - 1.0);
     f[2] = x[2];
 }
-void helicalValleyJ(std::span<const double> x, ColumnMatrix& J) {
+void helicalValleyJ(std::span<const double> x, ColumnMatrix& J)
+{
     const double r2 = x[0] * x[0] + x[1] * x[1];
     const double r = std::sqrt(r2);
     const double c = 100.0 / (2.0 * std::numbers::pi * r2);
@@ -101,15 +109,16 @@ void helicalValleyJ(std::span<const double> x, ColumnMatrix& J) {
     J(2, 2) = 1.0;
 }
 
-const double kBardY[15] = {0.14, 0.18, 0.22, 0.25, 0.29, 0.32, 0.35, 0.39,
-                           0.37, 0.58, 0.73, 0.96, 1.34, 2.10, 4.39};
-void bard(std::span<const double> x, std::span<double> f) {
+const double kBardY[15] = {0.14, 0.18, 0.22, 0.25, 0.29, 0.32, 0.35, 0.39, 0.37, 0.58, 0.73, 0.96, 1.34, 2.10, 4.39};
+void bard(std::span<const double> x, std::span<double> f)
+{
     for (int i = 0; i < 15; ++i) {
         const double u = i + 1, v = 15 - i, w = std::min(u, v);
         f[i] = kBardY[i] - (x[0] + u / (v * x[1] + w * x[2]));
     }
 }
-void bardJ(std::span<const double> x, ColumnMatrix& J) {
+void bardJ(std::span<const double> x, ColumnMatrix& J)
+{
     for (int i = 0; i < 15; ++i) {
         const double u = i + 1, v = 15 - i, w = std::min(u, v);
         const double d = v * x[1] + w * x[2];
@@ -119,16 +128,17 @@ void bardJ(std::span<const double> x, ColumnMatrix& J) {
     }
 }
 
-const double kKoY[11] = {0.1957, 0.1947, 0.1735, 0.1600, 0.0844, 0.0627,
-                         0.0456, 0.0342, 0.0323, 0.0235, 0.0246};
+const double kKoY[11] = {0.1957, 0.1947, 0.1735, 0.1600, 0.0844, 0.0627, 0.0456, 0.0342, 0.0323, 0.0235, 0.0246};
 const double kKoU[11] = {4.0, 2.0, 1.0, 0.5, 0.25, 0.167, 0.125, 0.1, 0.0833, 0.0714, 0.0625};
-void kowalikOsborne(std::span<const double> x, std::span<double> f) {
+void kowalikOsborne(std::span<const double> x, std::span<double> f)
+{
     for (int i = 0; i < 11; ++i) {
         const double u = kKoU[i];
         f[i] = kKoY[i] - x[0] * (u * u + u * x[1]) / (u * u + u * x[2] + x[3]);
     }
 }
-void kowalikOsborneJ(std::span<const double> x, ColumnMatrix& J) {
+void kowalikOsborneJ(std::span<const double> x, ColumnMatrix& J)
+{
     for (int i = 0; i < 11; ++i) {
         const double u = kKoU[i];
         const double num = u * u + u * x[1];
@@ -140,34 +150,40 @@ void kowalikOsborneJ(std::span<const double> x, ColumnMatrix& J) {
     }
 }
 
-void freudensteinRoth(std::span<const double> x, std::span<double> f) {
+void freudensteinRoth(std::span<const double> x, std::span<double> f)
+{
     f[0] = -13.0 + x[0] + ((5.0 - x[1]) * x[1] - 2.0) * x[1];
     f[1] = -29.0 + x[0] + ((x[1] + 1.0) * x[1] - 14.0) * x[1];
 }
-void freudensteinRothJ(std::span<const double> x, ColumnMatrix& J) {
+void freudensteinRothJ(std::span<const double> x, ColumnMatrix& J)
+{
     J(0, 0) = 1.0;
     J(0, 1) = x[1] * (10.0 - 3.0 * x[1]) - 2.0;
     J(1, 0) = 1.0;
     J(1, 1) = x[1] * (2.0 + 3.0 * x[1]) - 14.0;
 }
 
-void jennrichSampson(std::span<const double> x, std::span<double> f) {
+void jennrichSampson(std::span<const double> x, std::span<double> f)
+{
     for (int i = 1; i <= 10; ++i) f[i - 1] = 2.0 + 2.0 * i - (std::exp(i * x[0]) + std::exp(i * x[1]));
 }
-void jennrichSampsonJ(std::span<const double> x, ColumnMatrix& J) {
+void jennrichSampsonJ(std::span<const double> x, ColumnMatrix& J)
+{
     for (int i = 1; i <= 10; ++i) {
         J(i - 1, 0) = -i * std::exp(i * x[0]);
         J(i - 1, 1) = -i * std::exp(i * x[1]);
     }
 }
 
-void box3d(std::span<const double> x, std::span<double> f) {
+void box3d(std::span<const double> x, std::span<double> f)
+{
     for (int i = 1; i <= 10; ++i) {
         const double t = 0.1 * i;
         f[i - 1] = std::exp(-t * x[0]) - std::exp(-t * x[1]) - x[2] * (std::exp(-t) - std::exp(-10.0 * t));
     }
 }
-void box3dJ(std::span<const double> x, ColumnMatrix& J) {
+void box3dJ(std::span<const double> x, ColumnMatrix& J)
+{
     for (int i = 1; i <= 10; ++i) {
         const double t = 0.1 * i;
         J(i - 1, 0) = -t * std::exp(-t * x[0]);
@@ -176,12 +192,14 @@ void box3dJ(std::span<const double> x, ColumnMatrix& J) {
     }
 }
 
-void brownBadlyScaled(std::span<const double> x, std::span<double> f) {
+void brownBadlyScaled(std::span<const double> x, std::span<double> f)
+{
     f[0] = x[0] - 1e6;
     f[1] = x[1] - 2e-6;
     f[2] = x[0] * x[1] - 2.0;
 }
-void brownBadlyScaledJ(std::span<const double> x, ColumnMatrix& J) {
+void brownBadlyScaledJ(std::span<const double> x, ColumnMatrix& J)
+{
     J(0, 0) = 1.0;
     J(0, 1) = 0.0;
     J(1, 0) = 0.0;
@@ -192,7 +210,8 @@ void brownBadlyScaledJ(std::span<const double> x, ColumnMatrix& J) {
 
 class PublishedProblem : public ::testing::TestWithParam<Published> {};
 
-TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
+TEST_P(PublishedProblem, ReachesThePublishedMinimum)
+{
     const Published& p = GetParam();
     AnalyticProblem problem(p.f, p.j);
     std::vector<double> x = p.start;
@@ -203,8 +222,7 @@ TEST_P(PublishedProblem, ReachesThePublishedMinimum) {
     EXPECT_EQ(problem.nfev, p.nfev);
     EXPECT_EQ(problem.njev, p.njev);
     for (std::size_t i = 0; i < x.size(); ++i)
-        EXPECT_NEAR(x[i], p.solution[i], p.tolerance * std::max(1.0, std::fabs(p.solution[i])))
-            << "x[" << i << "]";
+        EXPECT_NEAR(x[i], p.solution[i], p.tolerance * std::max(1.0, std::fabs(p.solution[i]))) << "x[" << i << "]";
     EXPECT_NEAR(sumOfSquares(p.f, x, p.m), p.minimum, p.tolerance * std::max(p.minimum, 1e-20));
 }
 
@@ -212,23 +230,50 @@ INSTANTIATE_TEST_SUITE_P(
     MoreGarbowHillstrom, PublishedProblem,
     ::testing::Values(
         Published{"Rosenbrock", 2, {-1.2, 1.0}, {1.0, 1.0}, 0.0, 1e-7, rosenbrock, rosenbrockJ, 4, 21, 16},
-        Published{"HelicalValley", 3, {-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, 0.0, 1e-7, helicalValley,
-                  helicalValleyJ, 2, 12, 9},
-        Published{"Bard", 15, {1.0, 1.0, 1.0}, {0.08241056, 1.133037, 2.343695}, 8.21487e-3, 1e-5,
-                  bard, bardJ, 1, 7, 6},
-        Published{"KowalikOsborne", 11, {0.25, 0.39, 0.415, 0.39},
-                  {0.1928069, 0.1912823, 0.1230565, 0.1360623}, 3.07505e-4, 1e-5, kowalikOsborne,
-                  kowalikOsborneJ, 1, 23, 21},
-        Published{"FreudensteinRoth", 2, {0.5, -2.0}, {11.41277900, -0.8968052854}, 48.98425368, 1e-6,
-                  freudensteinRoth, freudensteinRothJ, 1, 19, 12},
-        Published{"JennrichSampson", 10, {0.3, 0.4}, {0.2578252137, 0.2578252137}, 124.3621823, 1e-5,
-                  jennrichSampson, jennrichSampsonJ, 1, 24, 13},
+        Published{
+            "HelicalValley", 3, {-1.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, 0.0, 1e-7, helicalValley, helicalValleyJ, 2, 12, 9},
+        Published{
+            "Bard", 15, {1.0, 1.0, 1.0}, {0.08241056, 1.133037, 2.343695}, 8.21487e-3, 1e-5, bard, bardJ, 1, 7, 6},
+        Published{"KowalikOsborne",
+                  11,
+                  {0.25, 0.39, 0.415, 0.39},
+                  {0.1928069, 0.1912823, 0.1230565, 0.1360623},
+                  3.07505e-4,
+                  1e-5,
+                  kowalikOsborne,
+                  kowalikOsborneJ,
+                  1,
+                  23,
+                  21},
+        Published{"FreudensteinRoth",
+                  2,
+                  {0.5, -2.0},
+                  {11.41277900, -0.8968052854},
+                  48.98425368,
+                  1e-6,
+                  freudensteinRoth,
+                  freudensteinRothJ,
+                  1,
+                  19,
+                  12},
+        Published{"JennrichSampson",
+                  10,
+                  {0.3, 0.4},
+                  {0.2578252137, 0.2578252137},
+                  124.3621823,
+                  1e-5,
+                  jennrichSampson,
+                  jennrichSampsonJ,
+                  1,
+                  24,
+                  13},
         Published{"Box3d", 10, {0.0, 10.0, 20.0}, {1.0, 10.0, 1.0}, 0.0, 1e-6, box3d, box3dJ, 2, 8, 7},
-        Published{"BrownBadlyScaled", 3, {1.0, 1.0}, {1e6, 2e-6}, 0.0, 1e-7, brownBadlyScaled,
-                  brownBadlyScaledJ, 2, 16, 15}),
+        Published{
+            "BrownBadlyScaled", 3, {1.0, 1.0}, {1e6, 2e-6}, 0.0, 1e-7, brownBadlyScaled, brownBadlyScaledJ, 2, 16, 15}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone) {
+TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone)
+{
     AnalyticProblem problem(rosenbrock, rosenbrockJ);
     std::vector<double> x = {-1.2, 1.0};
     EXPECT_EQ(levenbergMarquardt(problem, 1, x, {}), kLmInvalidArguments);  // m < n
@@ -244,7 +289,8 @@ TEST(LevenbergMarquardt, RejectsInvalidArgumentsAndLeavesXAlone) {
 // A step is accepted when it achieves at least 1e-4 of the reduction the linear model
 // predicts. Here the Jacobian promises the whole residual away, f(0) gives 0.5 % of it:
 // the step is taken (and the iteration limit of 2 successful steps then ends the run).
-TEST(LevenbergMarquardt, AcceptsAStepAboveTheReductionRatioThreshold) {
+TEST(LevenbergMarquardt, AcceptsAStepAboveTheReductionRatioThreshold)
+{
     AnalyticProblem problem(
         [](std::span<const double> x, std::span<double> f) { f[0] = std::sqrt(1.0 - 0.005 * (1.0 - x[0])); },
         [](std::span<const double>, ColumnMatrix& J) { J(0, 0) = 1.0; });
@@ -254,7 +300,8 @@ TEST(LevenbergMarquardt, AcceptsAStepAboveTheReductionRatioThreshold) {
     EXPECT_EQ(problem.nfev, 2);
 }
 
-TEST(LevenbergMarquardt, ZeroResidualsEndAtOnceWithInfo4) {
+TEST(LevenbergMarquardt, ZeroResidualsEndAtOnceWithInfo4)
+{
     AnalyticProblem problem(rosenbrock, rosenbrockJ);
     std::vector<double> x = {1.0, 1.0};
     EXPECT_EQ(levenbergMarquardt(problem, 2, x, {}), kLmGradientConverged);
@@ -264,7 +311,8 @@ TEST(LevenbergMarquardt, ZeroResidualsEndAtOnceWithInfo4) {
 
 // The iteration limit counts successful steps; a stop tested before the next outer
 // iteration leaves x at the same last accepted point.
-TEST(LevenbergMarquardt, StopAndIterationLimitLeaveTheLastAcceptedPoint) {
+TEST(LevenbergMarquardt, StopAndIterationLimitLeaveTheLastAcceptedPoint)
+{
     AnalyticProblem limited(rosenbrock, rosenbrockJ);
     std::vector<double> xLimited = {-1.2, 1.0};
     EXPECT_EQ(levenbergMarquardt(limited, 2, xLimited, {1e-9, 1e-5, 1e-14, 3}), kLmIterationLimit);
@@ -286,7 +334,8 @@ TEST(LevenbergMarquardt, StopAndIterationLimitLeaveTheLastAcceptedPoint) {
 
 // A Jacobian that is not finite (an overflowing difference quotient) ends the run instead
 // of retrying NaN steps for ever; x stays finite.
-TEST(LevenbergMarquardt, NonFiniteJacobianEndsTheRun) {
+TEST(LevenbergMarquardt, NonFiniteJacobianEndsTheRun)
+{
     AnalyticProblem problem(rosenbrock, [](std::span<const double>, ColumnMatrix& J) {
         J(0, 0) = std::numeric_limits<double>::infinity();
         J(1, 0) = 1.0;

@@ -44,7 +44,13 @@ TEST_P(NewtonMinimum, ReachesTheKnownMinimum)
 }
 
 const NewtonCase kNewtonCases[] = {
-    {"Bowl", testing::bowl, {-10, -10, -10}, {10, 10, 10}, {1.0, 1.0, 1.0}, {2.0, 0.5, 3.0}, 2e-3,
+    {"Bowl",
+     testing::bowl,
+     {-10, -10, -10},
+     {10, 10, 10},
+     {1.0, 1.0, 1.0},
+     {2.0, 0.5, 3.0},
+     2e-3,
      kNewtonStepConverged},
     {"Rosenbrock", testing::rosenbrock, {-10, -10}, {10, 10}, {0.8, 0.6}, {1.0, 1.0}, 5e-3, kNewtonStepConverged},
     // A linear objective falling towards the upper limits: the Hessian is rounding noise,
@@ -52,13 +58,24 @@ const NewtonCase kNewtonCases[] = {
     // coordinate is kept within [L, U] (clipped to the nearer limit, a limit hit), the
     // steps bounce between the limits until more than 4 P + 1 hits end the phase, and the
     // polish box around the point lies inside the limits.
-    {"LinearClippedToTheLimits", [](std::span<const double> x) { return -x[0] - 2.0 * x[1]; }, {1, 1}, {3, 3},
-     {2.0, 2.0}, {3.0, 3.0}, 0.05, kNewtonLimitHits},
+    {"LinearClippedToTheLimits",
+     [](std::span<const double> x) { return -x[0] - 2.0 * x[1]; },
+     {1, 1},
+     {3, 3},
+     {2.0, 2.0},
+     {3.0, 3.0},
+     0.05,
+     kNewtonLimitHits},
     // A wall just above the minimum at 1 makes the second differences overflow: the
     // arithmetic fault ends phase 2 and the polish finishes from the point reached.
     {"OverflowEndsPhaseTwo",
      [](std::span<const double> x) { return x[0] > 1.0 + 2e-5 ? 1e305 : (x[0] - 1) * (x[0] - 1); },
-     {0.1}, {10}, {0.5}, {1.0}, 1e-3, kNewtonArithmetic},
+     {0.1},
+     {10},
+     {0.5},
+     {1.0},
+     1e-3,
+     kNewtonArithmetic},
 };
 INSTANTIATE_TEST_SUITE_P(Table, NewtonMinimum, ::testing::ValuesIn(kNewtonCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -23,7 +23,8 @@ struct Fixture {
     std::vector<double> theta = {1e-5, 10.0, 100.0};
     MeasuredSpectrum measured = syntheticSpectrum(plan, theta, 0.1, 1e4, 31, 0.01, 3);
 
-    double reducedMisfit(std::span<const double> p, Weighting mode) {
+    double reducedMisfit(std::span<const double> p, Weighting mode)
+    {
         PlainEvaluator e(plan);
         long double q = 0;
         for (std::size_t j = 0; j < measured.size(); ++j) {
@@ -35,7 +36,8 @@ struct Fixture {
 };
 
 // At the reported distance the misfit has departed from S0 by u S0, u = 0.999 P / (N - P).
-TEST(ParameterErrors, ReportedDistanceIsWhereTheMisfitDepartsByU) {
+TEST(ParameterErrors, ReportedDistanceIsWhereTheMisfitDepartsByU)
+{
     Fixture f;
     for (Weighting mode : {Weighting::Unweighted, Weighting::Amplitude, Weighting::Parametric}) {
         const double s0 = f.reducedMisfit(f.theta, mode);
@@ -55,7 +57,8 @@ TEST(ParameterErrors, ReportedDistanceIsWhereTheMisfitDepartsByU) {
     }
 }
 
-TEST(ParameterErrors, UnboundedZeroAndNegativeValuesGiveHashes) {
+TEST(ParameterErrors, UnboundedZeroAndNegativeValuesGiveHashes)
+{
     Fixture f;
     // A huge series capacitance has no influence: the departure stays below u S0 up to 15x.
     const EvaluationPlan plan = compilePlan("((R1*C1)^R2)", 1);
@@ -90,7 +93,8 @@ void PrintTo(const SubnormalCase& c, std::ostream* os) { *os << c.name; }
 
 class ParameterErrorsSubnormal : public ::testing::TestWithParam<SubnormalCase> {};
 
-TEST_P(ParameterErrorsSubnormal, SearchEnds) {
+TEST_P(ParameterErrorsSubnormal, SearchEnds)
+{
     const SubnormalCase& c = GetParam();
     const EvaluationPlan plan = compilePlan("(R1*R2)", 1);
     const MeasuredSpectrum measured = syntheticSpectrum(plan, c.theta, 1, 100, 9);
@@ -110,14 +114,15 @@ const SubnormalCase kSubnormalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ParameterErrorsSubnormal, ::testing::ValuesIn(kSubnormalCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ParameterErrors, FormulaErrorLeavesTheRestUnknown) {
+TEST(ParameterErrors, FormulaErrorLeavesTheRestUnknown)
+{
     const EvaluationPlan plan = compilePlan("(R1*U1)", 1);
     const MeasuredSpectrum measured = syntheticSpectrum(plan, {10.0, 5.0}, 1, 100, 9, 0.01);
     const UserElement failing("ln(0-P1)", "0");
     PlainEvaluator evaluator(plan, &failing);
     FitControl control;
-    const ParameterErrorEstimate e =
-        estimateParameterErrors(evaluator, measured, Weighting::Amplitude, std::vector<double>{10.0, 5.0}, 1e-4, control);
+    const ParameterErrorEstimate e = estimateParameterErrors(evaluator, measured, Weighting::Amplitude,
+                                                             std::vector<double>{10.0, 5.0}, 1e-4, control);
     EXPECT_TRUE(e.formulaError);
     EXPECT_EQ(e.texts, (std::vector<std::string>{kUnknownError, kUnknownError}));
 }

@@ -47,7 +47,11 @@ const PowellCase kPowellCases[] = {
     // The unconstrained minimum (5, 0.5) lies beyond the upper limit 4 of the first parameter.
     {"ClippedToTheLimit",
      [](std::span<const double> x) { return (x[0] - 5) * (x[0] - 5) + (x[1] - 0.5) * (x[1] - 0.5); },
-     {0.1, 0.1}, {4.0, 2.0}, {1.0, 1.0}, {4.0, 0.5}, 1e-3},
+     {0.1, 0.1},
+     {4.0, 2.0},
+     {1.0, 1.0},
+     {4.0, 0.5},
+     1e-3},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PowellMinimum, ::testing::ValuesIn(kPowellCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -49,7 +49,9 @@ const PraxisCase kPraxisCases[] = {
     // Badly scaled axes (curvatures 1e4 and 1e-2).
     {"BadlyScaled",
      [](std::span<const double> x) { return 1e4 * (x[0] - 1) * (x[0] - 1) + 1e-2 * (x[1] + 2) * (x[1] + 2); },
-     {0.0, 0.0}, {1.0, -2.0}, 1e-4},
+     {0.0, 0.0},
+     {1.0, -2.0},
+     1e-4},
 };
 INSTANTIATE_TEST_SUITE_P(Table, PraxisMinimum, ::testing::ValuesIn(kPraxisCases),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -22,7 +22,8 @@ struct Shape {
 
 void PrintTo(const Shape& c, std::ostream* os) { *os << c.name; }
 
-ColumnMatrix randomMatrix(const Shape& s, unsigned seed) {
+ColumnMatrix randomMatrix(const Shape& s, unsigned seed)
+{
     std::mt19937 gen(seed);
     std::uniform_real_distribution<double> u(-1.0, 1.0);
     ColumnMatrix a(s.m, s.n);
@@ -34,7 +35,8 @@ ColumnMatrix randomMatrix(const Shape& s, unsigned seed) {
 }
 
 // (A^T A)_{kl} for the original columns k, l.
-double gram(const ColumnMatrix& a, std::size_t k, std::size_t l) {
+double gram(const ColumnMatrix& a, std::size_t k, std::size_t l)
+{
     double s = 0.0;
     for (std::size_t i = 0; i < a.rows(); ++i) s += a(i, k) * a(i, l);
     return s;
@@ -42,7 +44,8 @@ double gram(const ColumnMatrix& a, std::size_t k, std::size_t l) {
 
 class QrRoutines : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(QrRoutines, FactorisationReproducesTheGramMatrixWithDecreasingDiagonal) {
+TEST_P(QrRoutines, FactorisationReproducesTheGramMatrixWithDecreasingDiagonal)
+{
     const Shape& s = GetParam();
     const ColumnMatrix a = randomMatrix(s, 7);
     ColumnMatrix qr = a;
@@ -68,7 +71,8 @@ TEST_P(QrRoutines, FactorisationReproducesTheGramMatrixWithDecreasingDiagonal) {
 
 // lmpar returns x with (A^T A + par D^2) x = A^T b (the caller negates it), and ||D x||
 // lies within 10 % of delta, or par = 0 and ||D x|| <= 1.1 delta.
-TEST_P(QrRoutines, ParameterStepSolvesTheDampedNormalEquations) {
+TEST_P(QrRoutines, ParameterStepSolvesTheDampedNormalEquations)
+{
     const Shape& s = GetParam();
     const ColumnMatrix a = randomMatrix(s, 11);
     std::vector<double> b(s.m), diag(s.n);
@@ -117,15 +121,19 @@ TEST_P(QrRoutines, ParameterStepSolvesTheDampedNormalEquations) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, QrRoutines,
                          ::testing::Values(Shape{"Square3", 3, 3, false}, Shape{"Tall8x4", 8, 4, false},
-                                           Shape{"Tall71x5", 71, 5, false},
-                                           Shape{"RankDeficient6x3", 6, 3, true}),
+                                           Shape{"Tall71x5", 71, 5, false}, Shape{"RankDeficient6x3", 6, 3, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // qrsolv with D = 0 is the plain least-squares solution of A x = b.
-TEST(QrSolve, ZeroDiagonalGivesTheLeastSquaresSolution) {
+TEST(QrSolve, ZeroDiagonalGivesTheLeastSquaresSolution)
+{
     ColumnMatrix a(3, 2);
-    a(0, 0) = 1; a(1, 0) = 1; a(2, 0) = 1;
-    a(0, 1) = 0; a(1, 1) = 1; a(2, 1) = 2;
+    a(0, 0) = 1;
+    a(1, 0) = 1;
+    a(2, 0) = 1;
+    a(0, 1) = 0;
+    a(1, 1) = 1;
+    a(2, 1) = 2;
     const std::vector<double> b = {1.0, 3.0, 5.0};  // exactly 1 + 2 t
     std::vector<std::size_t> ipvt(2);
     std::vector<double> rdiag(2), acnorm(2), x(2), sdiag(2);

@@ -14,7 +14,8 @@ namespace {
 using testing::FunctionObjective;
 
 // Quadratic terms with an analytic Jacobian.
-void quadratic(std::span<const double> x, std::span<double> out) {
+void quadratic(std::span<const double> x, std::span<double> out)
+{
     for (std::size_t j = 0; j < out.size(); ++j) {
         const double c = static_cast<double>(j + 1);
         out[j] = c * x[0] * x[0] + x[1] - c * x[0] * x[1];
@@ -23,7 +24,8 @@ void quadratic(std::span<const double> x, std::span<double> out) {
 
 // One evaluation per parameter (f(x) is the minimiser's own vector), each quotient
 // accurate to about the square root of the machine precision.
-TEST(ResidualJacobian, ForwardQuotientCostsOneEvaluationPerParameter) {
+TEST(ResidualJacobian, ForwardQuotientCostsOneEvaluationPerParameter)
+{
     FunctionObjective objective(2, 3, quadratic);
     FitControl control;
     int iterations = 0;
@@ -43,7 +45,8 @@ TEST(ResidualJacobian, ForwardQuotientCostsOneEvaluationPerParameter) {
 
 // h = sqrt(eps) |x|; at exactly 0 sqrt(eps) times the larger limit; backward where the
 // forward point would leave the box; every value restored exactly.
-TEST(ResidualJacobian, StepRuleStaysInsideTheLimits) {
+TEST(ResidualJacobian, StepRuleStaysInsideTheLimits)
+{
     FunctionObjective objective(3, 3, quadratic);
     objective.setLimits({0.0, -2.0, 0.0}, {4.0, 3.0, 2.0});
     FitControl control;
@@ -68,7 +71,8 @@ TEST(ResidualJacobian, StepRuleStaysInsideTheLimits) {
     EXPECT_EQ(objective.evaluated[2][1], 3.0);
 }
 
-TEST(ResidualJacobian, FormulaErrorAbandonsAndKeepsTheOutput) {
+TEST(ResidualJacobian, FormulaErrorAbandonsAndKeepsTheOutput)
+{
     FunctionObjective objective(2, 2, quadratic);
     objective.failAfter = 0;
     FitControl control;
@@ -86,12 +90,13 @@ TEST(ResidualJacobian, FormulaErrorAbandonsAndKeepsTheOutput) {
 // r(x) = x^3 shrinks by a third per Gauss-Newton step and never meets the tolerances, so
 // the first round ends on its iteration limit and further rounds follow until the
 // residuals underflow.
-TEST(LevenbergMarquardtRounds, RoundsFollowWhileTheLimitIsReached) {
-    FunctionObjective objective(1, 1, [](std::span<const double> x, std::span<double> out) {
-        out[0] = x[0] * x[0] * x[0];
-    });
+TEST(LevenbergMarquardtRounds, RoundsFollowWhileTheLimitIsReached)
+{
+    FunctionObjective objective(1, 1,
+                                [](std::span<const double> x, std::span<double> out) { out[0] = x[0] * x[0] * x[0]; });
     std::vector<int> positions;
-    FitControl control(nullptr, [&](int p) { positions.push_back(p); }, nullptr);
+    FitControl control(
+        nullptr, [&](int p) { positions.push_back(p); }, nullptr);
     MinimiserRun run{objective, control, {}};
     std::vector<double> x = {1.0};
     const MinimiserResult result = runLevenbergMarquardt(run, x);
@@ -104,10 +109,10 @@ TEST(LevenbergMarquardtRounds, RoundsFollowWhileTheLimitIsReached) {
     EXPECT_EQ(positions.back(), 95);
 }
 
-TEST(LevenbergMarquardtRounds, StopEndsTheRoundsAtTheLastAcceptedPoint) {
-    FunctionObjective objective(1, 1, [](std::span<const double> x, std::span<double> out) {
-        out[0] = x[0] * x[0] * x[0];
-    });
+TEST(LevenbergMarquardtRounds, StopEndsTheRoundsAtTheLastAcceptedPoint)
+{
+    FunctionObjective objective(1, 1,
+                                [](std::span<const double> x, std::span<double> out) { out[0] = x[0] * x[0] * x[0]; });
     int polls = 0;
     // The first poll (before the first round) lets the run start; the stop is pressed
     // during the third iteration's event processing.
@@ -122,10 +127,10 @@ TEST(LevenbergMarquardtRounds, StopEndsTheRoundsAtTheLastAcceptedPoint) {
     EXPECT_GT(x[0], 0.0);
 }
 
-TEST(LevenbergMarquardtRounds, FormulaErrorEndsWithoutAnotherRound) {
-    FunctionObjective objective(1, 1, [](std::span<const double> x, std::span<double> out) {
-        out[0] = x[0] * x[0] * x[0];
-    });
+TEST(LevenbergMarquardtRounds, FormulaErrorEndsWithoutAnotherRound)
+{
+    FunctionObjective objective(1, 1,
+                                [](std::span<const double> x, std::span<double> out) { out[0] = x[0] * x[0] * x[0]; });
     objective.failAfter = 11;
     FitControl control;
     MinimiserRun run{objective, control, {}};

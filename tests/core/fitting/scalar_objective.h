@@ -19,10 +19,13 @@ public:
     using Function = std::function<double(std::span<const double> x)>;
 
     ScalarObjective(Function f, std::vector<double> lower, std::vector<double> upper, std::size_t points = 10)
-        : f_(std::move(f)), lower_(std::move(lower)), upper_(std::move(upper)), current_(lower_.size()),
-          trial_(lower_.size()), points_(points)
-    {
-    }
+        : f_(std::move(f)),
+          lower_(std::move(lower)),
+          upper_(std::move(upper)),
+          current_(lower_.size()),
+          trial_(lower_.size()),
+          points_(points)
+    {}
 
     std::size_t parameterCount() const override { return current_.size(); }
     std::size_t pointCount() const override { return points_; }
@@ -60,7 +63,7 @@ public:
     bool record = false;
     std::vector<std::vector<double>> evaluated;
     long evaluations = 0;
-    long failAt = -1;  // the evaluation (counted from 0) that raises the formula error flag
+    long failAt = -1;          // the evaluation (counted from 0) that raises the formula error flag
     long callsAfterError = 0;  // calls that found the flag set and returned at once
 
 private:

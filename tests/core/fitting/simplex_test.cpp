@@ -47,8 +47,12 @@ const MinimumCase kMinimumCases[] = {
     {"Bowl", testing::bowl, {0.5, 0.1, 1.0}, {5.0, 2.0, 6.0}, {2.0, 0.5, 3.0}, 2e-3},
     {"Rosenbrock", testing::rosenbrock, {0.2, 0.2}, {3.0, 3.0}, {1.0, 1.0}, 5e-3},
     // The minimum of (x - 5)^2 lies beyond the upper limit 4: the search ends at the limit.
-    {"MinimumBeyondLimit", [](std::span<const double> x) { return (x[0] - 5.0) * (x[0] - 5.0) + x[1] * x[1]; },
-     {1.0, 0.5}, {4.0, 2.0}, {4.0, 0.5}, 2e-3},
+    {"MinimumBeyondLimit",
+     [](std::span<const double> x) { return (x[0] - 5.0) * (x[0] - 5.0) + x[1] * x[1]; },
+     {1.0, 0.5},
+     {4.0, 2.0},
+     {4.0, 0.5},
+     2e-3},
 };
 INSTANTIATE_TEST_SUITE_P(Table, SimplexMinimum, ::testing::ValuesIn(kMinimumCases),
                          [](const auto& info) { return std::string(info.param.name); });

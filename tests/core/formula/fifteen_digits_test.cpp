@@ -41,7 +41,8 @@ TEST(FifteenDigits, MatchesTheDecimalText)
     std::mt19937_64 random(20240601);
     for (int i = 0; i < 200000; ++i) {
         long double significand = std::ldexp(static_cast<long double>(random() | (1ULL << 63)), -64);
-        int exponent = i % 10 == 0 ? static_cast<int>(random() % 32000) - 16000 : static_cast<int>(random() % 240) - 120;
+        int exponent =
+            i % 10 == 0 ? static_cast<int>(random() % 32000) - 16000 : static_cast<int>(random() % 240) - 120;
         long double x = std::ldexp(significand, exponent) * ((random() & 1) ? -1 : 1);
         long double expected = roundTo15DigitsByText(x);
         ASSERT_EQ(roundTo15Digits(x), expected) << std::hexfloat << static_cast<double>(x);

@@ -24,7 +24,7 @@ struct EvalCase {
     const char* formula;  // as typed (translated by the test)
     std::vector<double> params;
     double w;
-    Fault fault;                   // None: the value below is expected
+    Fault fault;  // None: the value below is expected
     long double expected = 0.0L;
     long double tolerance = 0.0L;  // absolute; 0 asks for the exact value
 };
@@ -124,7 +124,13 @@ const EvalCase kValueCases[] = {
     {"ExpAndLn", "exp(ln(2))", {}, 0, Fault::None, 2, 1e-18L},
     {"InnerAndLaterCalls", "cos(0)+sin(0)*exp(0)", {}, 0, Fault::None, 1},
     // pi/4 and pi/2 enter the products with 15 digits, the products the difference.
-    {"ArcFunctions", "arctn(1)*4-arcsn(1)*2-arccn(1)", {}, 0, Fault::None, 3.14159265358979L - 3.1415926535898L, 1e-25L},
+    {"ArcFunctions",
+     "arctn(1)*4-arcsn(1)*2-arccn(1)",
+     {},
+     0,
+     Fault::None,
+     3.14159265358979L - 3.1415926535898L,
+     1e-25L},
     // Arithmetic formula errors.
     {"DivisionByZero", "1/0", {}, 0, Fault::DivisionByZero},
     {"ZeroByZero", "P1/P2", {0, 0}, 0, Fault::DivisionByZero},

@@ -15,7 +15,7 @@ struct PreprocessCase {
     const char* re;
     const char* negIm;
     int k;
-    const char* reAfter;     // the texts as the edit fields show them afterwards
+    const char* reAfter;  // the texts as the edit fields show them afterwards
     const char* negImAfter;
     bool misfit;
 };
@@ -76,10 +76,7 @@ void PrintTo(const TranslateCase& c, std::ostream* os) { *os << c.name; }
 
 class TranslateTest : public testing::TestWithParam<TranslateCase> {};
 
-TEST_P(TranslateTest, ReplacesNamesByLetters)
-{
-    EXPECT_EQ(translateFormula(GetParam().typed), GetParam().translated);
-}
+TEST_P(TranslateTest, ReplacesNamesByLetters) { EXPECT_EQ(translateFormula(GetParam().typed), GetParam().translated); }
 
 const TranslateCase kTranslateCases[] = {
     {"Blanks", " P1 * w ", "P1*w"},

@@ -54,7 +54,8 @@ TEST(UserElementHelp, ReadingRulesMatchTheEngine)
     const std::vector<double> parameters = {1.0};
     engine.setParameters(parameters);
     engine.setFrequency(1.0);
-    for (const auto& [formula, value] : {std::pair{"-2^2", 4.0L}, std::pair{"-(2^2)", -4.0L}, std::pair{"8/4/2", 1.0L}, std::pair{"8/(4/2)", 4.0L}, std::pair{"2^3^2", 512.0L}}) {
+    for (const auto& [formula, value] : {std::pair{"-2^2", 4.0L}, std::pair{"-(2^2)", -4.0L}, std::pair{"8/4/2", 1.0L},
+                                         std::pair{"8/(4/2)", 4.0L}, std::pair{"2^3^2", 512.0L}}) {
         const FormulaResult r = engine.evaluateFormula(translateFormula(formula));
         ASSERT_TRUE(r.ok()) << formula;
         EXPECT_EQ(r.value, value) << formula;
@@ -67,10 +68,11 @@ TEST(ShortHelp, TextsBreakLinesWithCrLf)
         const std::string t = text;
         for (size_t i = t.find('\n'); i != std::string::npos; i = t.find('\n', i + 1)) EXPECT_EQ(t[i - 1], '\r');
     }
-    EXPECT_EQ(std::string(kPlotShortHelp),
-              "IMPEDANCE SPECTRA panel is for plotting experimental, fitted\r\nand/or simulated impedance spectra as "
-              "Nyquist or Bode plots.\r\n\r\nA spectrum can be loaded from a file or obtained by simulation/fitting.\r\n"
-              "\r\nSee online Help for more information.");
+    EXPECT_EQ(
+        std::string(kPlotShortHelp),
+        "IMPEDANCE SPECTRA panel is for plotting experimental, fitted\r\nand/or simulated impedance spectra as "
+        "Nyquist or Bode plots.\r\n\r\nA spectrum can be loaded from a file or obtained by simulation/fitting.\r\n"
+        "\r\nSee online Help for more information.");
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 // of the catalogue, so that a library code and the catalogue are checked against
 // each other.
 const std::map<char, std::vector<std::string>> kRowSymbols = {
-    {'C', {"C"}},          {'R', {"R"}},          {'W', {"Aw"}},         {'P', {"P", "n"}},
-    {'L', {"L"}},          {'D', {"Wsr", "Wsc"}}, {'A', {"Wor", "Woc"}}, {'G', {"Yg", "Kg"}},
+    {'C', {"C"}}, {'R', {"R"}},          {'W', {"Aw"}},         {'P', {"P", "n"}},
+    {'L', {"L"}}, {'D', {"Wsr", "Wsc"}}, {'A', {"Wor", "Woc"}}, {'G', {"Yg", "Kg"}},
 };
 const std::string kCatalogueOrder = "CRWPLDAG";
 
@@ -43,7 +43,8 @@ std::vector<std::string> expectedLabels(const std::string& letters)
         for (char letter : letters) {
             if (letter != kind) continue;
             ++ordinal;
-            for (const std::string& symbol : kRowSymbols.at(kind)) labels.push_back("   " + symbol + std::to_string(ordinal));
+            for (const std::string& symbol : kRowSymbols.at(kind))
+                labels.push_back("   " + symbol + std::to_string(ordinal));
         }
     }
     return labels;
@@ -74,12 +75,14 @@ TEST_P(LibraryEntryReplay, BuildsItsElementsAndParameterRows)
     EXPECT_EQ(table.parameterCount(), expected.size());
     ASSERT_EQ(table.rowCount(), static_cast<int>(expected.size()) + 1);
     for (size_t row = 0; row < expected.size(); ++row)
-        EXPECT_EQ(table.cell(static_cast<int>(row) + 1, ParameterTable::kParameterColumn), expected[row]) << "row " << row + 1;
+        EXPECT_EQ(table.cell(static_cast<int>(row) + 1, ParameterTable::kParameterColumn), expected[row])
+            << "row " << row + 1;
     // The board draws one caption per element.
     EXPECT_EQ(circuit.board().captions().size(), static_cast<size_t>(entry.elements));
 }
 
-INSTANTIATE_TEST_SUITE_P(AllEntries, LibraryEntryReplay, testing::ValuesIn(libraryEntries().begin(), libraryEntries().end()),
+INSTANTIATE_TEST_SUITE_P(AllEntries, LibraryEntryReplay,
+                         testing::ValuesIn(libraryEntries().begin(), libraryEntries().end()),
                          [](const testing::TestParamInfo<LibraryEntry>& info) {
                              std::string tab = info.param.tab;
                              for (char& c : tab)
@@ -96,7 +99,8 @@ TEST(ModelLibrary, TabsHoldTheirEntriesInScreenOrder)
         int fewest;
         int most;
     };
-    const TabShape shapes[] = {{"2-4", 34, 2, 4}, {"5", 21, 5, 5}, {"6", 30, 6, 6}, {"7", 14, 7, 7}, {"8-11", 18, 8, 11}};
+    const TabShape shapes[] = {
+        {"2-4", 34, 2, 4}, {"5", 21, 5, 5}, {"6", 30, 6, 6}, {"7", 14, 7, 7}, {"8-11", 18, 8, 11}};
     ASSERT_EQ(libraryTabs().size(), 5u);
     for (size_t t = 0; t < 5; ++t) {
         const TabShape& shape = shapes[t];

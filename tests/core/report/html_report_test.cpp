@@ -77,8 +77,13 @@ ReportSources fittedSources()
 {
     ReportSources s;
     s.dataFile = "/data/cell <1> & \"Ni\xc3\xa9\".txt";
-    s.statisticsLines = {"Statistics:", "r2 complex = 0.00012", "r2 imaginary = 0.0001", "r2 real = 0.00002",
-                         "r2 parametric = 0.00031", "r2 amplitude = 0.00011", "number of iterations = 17"};
+    s.statisticsLines = {"Statistics:",
+                         "r2 complex = 0.00012",
+                         "r2 imaginary = 0.0001",
+                         "r2 real = 0.00002",
+                         "r2 parametric = 0.00031",
+                         "r2 amplitude = 0.00011",
+                         "number of iterations = 17"};
     s.circuit = RgbImage(300, 100);
     s.spectrum = RgbImage(520, 400);
     return s;
@@ -122,7 +127,12 @@ TEST(HtmlReport, NoBoxTickedWritesTwentySixLines)
         "<HR>",
         "<br>",
         "<table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" width=\"100%\">",
-        "<br>", "<br>", "<br>", "<br>", "<br>", "<br>",
+        "<br>",
+        "<br>",
+        "<br>",
+        "<br>",
+        "<br>",
+        "<br>",
         "<br>",
         "<HR>",
         "<br>",
@@ -196,7 +206,8 @@ JpegHeader decodeJpeg(const std::string& bytes)
 
 class ReportFiles : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         dir_ = fs::path(testing::TempDir()) / ("quorv_report_" + std::to_string(::getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -217,7 +228,8 @@ TEST_F(ReportFiles, PicturesAreBaselineJpegOfTheirSize)
     createReport(report.string(), ws, options, sources);
 
     ASSERT_TRUE(fs::is_directory(dir_ / "abhtmlFiles"));
-    for (const auto& [name, image] : {std::pair{"eec.jpg", &sources.circuit}, std::pair{"spectrum.jpg", &sources.spectrum}}) {
+    for (const auto& [name, image] :
+         {std::pair{"eec.jpg", &sources.circuit}, std::pair{"spectrum.jpg", &sources.spectrum}}) {
         const std::string bytes = readFile(dir_ / "abhtmlFiles" / name);
         ASSERT_GT(bytes.size(), 4u) << name;
         EXPECT_EQ(bytes.substr(0, 3), "\xFF\xD8\xFF") << name;

@@ -55,18 +55,21 @@ TEST_P(SuggestionRanking, PlacesCandidatesByStrictlySmallerValues)
     EXPECT_EQ(rankCandidates(GetParam().best), GetParam().ranking);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SuggestionRanking,
-    testing::Values(
-        // "Customized": nothing recorded, every candidate shares position 0, the last wins.
-        RankingCase{"AllUnrecorded", {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000},
-                    {15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        RankingCase{"Distinct", {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
-                    {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
-        // Candidates 1 and 3 tie for the first place: 3 takes it, rank 2 stays empty.
-        RankingCase{"TieLeavesAGap", {1, 5, 1, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 2},
-                    {3, 0, 15, 2, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
-    [](const testing::TestParamInfo<RankingCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SuggestionRanking,
+                         testing::Values(
+                             // "Customized": nothing recorded, every candidate shares position 0, the last wins.
+                             RankingCase{"AllUnrecorded",
+                                         {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000,
+                                          1000, 1000},
+                                         {15, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+                             RankingCase{"Distinct",
+                                         {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                         {15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+                             // Candidates 1 and 3 tie for the first place: 3 takes it, rank 2 stays empty.
+                             RankingCase{"TieLeavesAGap",
+                                         {1, 5, 1, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 2},
+                                         {3, 0, 15, 2, 14, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}),
+                         [](const testing::TestParamInfo<RankingCase>& info) { return std::string(info.param.name); });
 
 TEST(CircuitSuggestion, SpectrumOfCandidateTwoRanksItFirst)
 {

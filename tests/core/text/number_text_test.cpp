@@ -69,8 +69,7 @@ TEST(ParseInteger, AcceptsOnlyWholeNumbersInRange)
     EXPECT_EQ(parseInteger("  -3"), -3);
     EXPECT_EQ(parseInteger("2147483647"), 2147483647);
     EXPECT_EQ(parseInteger("-2147483648"), -2147483647 - 1);
-    for (const char* bad : {"2147483648", "1.0", "1e3", "12 ", "", "x1", "--1"})
-        EXPECT_FALSE(parseInteger(bad)) << bad;
+    for (const char* bad : {"2147483648", "1.0", "1e3", "12 ", "", "x1", "--1"}) EXPECT_FALSE(parseInteger(bad)) << bad;
 }
 
 TEST(RoundHalfEven, TiesGoToEven)

@@ -24,21 +24,50 @@ constexpr const char* kDriftCorrected = "drift-corrected";
 // drift-corrected values beside the raw ones when the user asked for the
 // correction; those are the ones to read.
 constexpr std::array kNames = std::to_array<ColumnName>({
-    {"f", Q::Frequency},          {"freq", Q::Frequency},        {"frequency", Q::Frequency},
-    {"z'", Q::Real},              {"z'(a)", Q::Real},            {"zre", Q::Real},
-    {"zreal", Q::Real},           {"re(z)", Q::Real},            {"rez", Q::Real},
-    {"re", Q::Real},              {"real", Q::Real},             {"realz", Q::Real},
-    {"zr", Q::Real},              {"realpart", Q::Real},
-    {"z''", Q::Imaginary},        {"z''(b)", Q::Imaginary},      {"zim", Q::Imaginary},
-    {"zimag", Q::Imaginary},      {"im(z)", Q::Imaginary},       {"imz", Q::Imaginary},
-    {"im", Q::Imaginary},         {"imag", Q::Imaginary},        {"imaginary", Q::Imaginary},
-    {"imagz", Q::Imaginary},      {"zi", Q::Imaginary},          {"imaginarypart", Q::Imaginary},
-    {"|z|", Q::Modulus},          {"z", Q::Modulus},             {"zmod", Q::Modulus},
-    {"mod(z)", Q::Modulus},       {"modz", Q::Modulus},          {"abs(z)", Q::Modulus},
-    {"zmag", Q::Modulus},         {"modulus", Q::Modulus},       {"magnitude", Q::Modulus},
-    {"phase", Q::Phase},          {"phase(z)", Q::Phase},        {"zphz", Q::Phase},
-    {"zphase", Q::Phase},         {"phz", Q::Phase},             {"phi", Q::Phase},
-    {"theta", Q::Phase},          {"arg(z)", Q::Phase},          {"phaseangle", Q::Phase},
+    {"f", Q::Frequency},
+    {"freq", Q::Frequency},
+    {"frequency", Q::Frequency},
+    {"z'", Q::Real},
+    {"z'(a)", Q::Real},
+    {"zre", Q::Real},
+    {"zreal", Q::Real},
+    {"re(z)", Q::Real},
+    {"rez", Q::Real},
+    {"re", Q::Real},
+    {"real", Q::Real},
+    {"realz", Q::Real},
+    {"zr", Q::Real},
+    {"realpart", Q::Real},
+    {"z''", Q::Imaginary},
+    {"z''(b)", Q::Imaginary},
+    {"zim", Q::Imaginary},
+    {"zimag", Q::Imaginary},
+    {"im(z)", Q::Imaginary},
+    {"imz", Q::Imaginary},
+    {"im", Q::Imaginary},
+    {"imag", Q::Imaginary},
+    {"imaginary", Q::Imaginary},
+    {"imagz", Q::Imaginary},
+    {"zi", Q::Imaginary},
+    {"imaginarypart", Q::Imaginary},
+    {"|z|", Q::Modulus},
+    {"z", Q::Modulus},
+    {"zmod", Q::Modulus},
+    {"mod(z)", Q::Modulus},
+    {"modz", Q::Modulus},
+    {"abs(z)", Q::Modulus},
+    {"zmag", Q::Modulus},
+    {"modulus", Q::Modulus},
+    {"magnitude", Q::Modulus},
+    {"phase", Q::Phase},
+    {"phase(z)", Q::Phase},
+    {"zphz", Q::Phase},
+    {"zphase", Q::Phase},
+    {"phz", Q::Phase},
+    {"phi", Q::Phase},
+    {"theta", Q::Phase},
+    {"arg(z)", Q::Phase},
+    {"phaseangle", Q::Phase},
     {"zrealdrcor", Q::Real, 1, kDriftCorrected},
     {"zimagdrcor", Q::Imaginary, 1, kDriftCorrected},
     {"zmoddrcor", Q::Modulus, 1, kDriftCorrected},
@@ -51,8 +80,11 @@ struct Replacement {
     std::string_view to;
 };
 constexpr std::array kReplacements = std::to_array<Replacement>({
-    {"\xE2\x80\xB3", "''"}, {"\xE2\x80\xB2", "'"}, {"\xE2\x80\x99", "'"},
-    {"\xE2\x88\x92", "-"},  {"\"", "''"},
+    {"\xE2\x80\xB3", "''"},
+    {"\xE2\x80\xB2", "'"},
+    {"\xE2\x80\x99", "'"},
+    {"\xE2\x88\x92", "-"},
+    {"\"", "''"},
 });
 
 // Lower case, without blanks and underscores, with the replacements made.
@@ -165,8 +197,7 @@ std::optional<NameAndUnit> bracketedUnit(std::string_view header)
     char open = header.back() == ')' ? '(' : '[';
     std::size_t at = header.rfind(open);
     if (at == std::string_view::npos || at == 0) return std::nullopt;
-    return NameAndUnit{trimBlanks(header.substr(0, at)),
-                       trimBlanks(header.substr(at + 1, header.size() - at - 2))};
+    return NameAndUnit{trimBlanks(header.substr(0, at)), trimBlanks(header.substr(at + 1, header.size() - at - 2))};
 }
 
 std::optional<NameAndUnit> slashUnit(std::string_view header)
@@ -176,8 +207,7 @@ std::optional<NameAndUnit> slashUnit(std::string_view header)
     return NameAndUnit{trimBlanks(header.substr(0, at)), trimBlanks(header.substr(at + 1))};
 }
 
-std::optional<ColumnMeaning> withUnit(std::optional<ColumnMeaning> meaning, std::string_view unit,
-                                      bool acceptUnknown)
+std::optional<ColumnMeaning> withUnit(std::optional<ColumnMeaning> meaning, std::string_view unit, bool acceptUnknown)
 {
     if (!meaning || unit.empty()) return meaning;
     auto scale = unitScale(meaning->quantity, unit);
@@ -211,11 +241,16 @@ std::string quantitySymbol(ColumnQuantity quantity, ColumnSign sign)
 {
     const char* minus = sign == ColumnSign::Negated ? "-" : "";
     switch (quantity) {
-    case Q::Frequency: return "f";
-    case Q::Real: return "Z'";
-    case Q::Imaginary: return std::string(minus) + "Z''";
-    case Q::Modulus: return "|Z|";
-    case Q::Phase: return std::string(minus) + "phase";
+    case Q::Frequency:
+        return "f";
+    case Q::Real:
+        return "Z'";
+    case Q::Imaginary:
+        return std::string(minus) + "Z''";
+    case Q::Modulus:
+        return "|Z|";
+    case Q::Phase:
+        return std::string(minus) + "phase";
     }
     return "";
 }

@@ -20,10 +20,10 @@ struct ColumnMeaning {
     ColumnQuantity quantity = ColumnQuantity::Frequency;
     ColumnSign sign = ColumnSign::Natural;
     long double scale = 1.0L;
-    std::string unit;        // the unit as written, "" when none was given
-    bool unitKnown = true;   // false: a unit we do not convert, values taken as they are
-    int preference = 0;      // among columns of one quantity the highest is read
-    const char* remark = ""; // why a preferred column is read instead of another
+    std::string unit;         // the unit as written, "" when none was given
+    bool unitKnown = true;    // false: a unit we do not convert, values taken as they are
+    int preference = 0;       // among columns of one quantity the highest is read
+    const char* remark = "";  // why a preferred column is read instead of another
 };
 
 // Recognises a column by its header, for example "freq/Hz", "Z' (kOhm)", "-Im(Z)/Ohm",

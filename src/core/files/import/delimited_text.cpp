@@ -67,8 +67,7 @@ std::vector<std::string_view> splitAtWideGaps(std::string_view header)
     return names;
 }
 
-std::vector<std::string_view> headerNames(std::string_view header, FieldDelimiter delimiter,
-                                          std::size_t columnCount)
+std::vector<std::string_view> headerNames(std::string_view header, FieldDelimiter delimiter, std::size_t columnCount)
 {
     std::vector<std::string_view> names = splitFields(header, delimiter);
     if (delimiter == FieldDelimiter::Blanks && names.size() != columnCount) {
@@ -86,12 +85,12 @@ void rejectBrokenRow(std::span<const std::string_view> names, const Dialect& d, 
     if (!anyNumber) return;
     for (std::size_t k = 0; k < names.size(); ++k)
         if (!parseField(names[k], d.decimal))
-            throw Error(atLine(line, "value " + std::to_string(k + 1) + " (\"" + displayText(names[k]) +
-                                         "\") is not a number"));
+            throw Error(atLine(
+                line, "value " + std::to_string(k + 1) + " (\"" + displayText(names[k]) + "\") is not a number"));
 }
 
-ColumnChoice columnsOf(const TextLine* header, const TextLine& firstRow, const Dialect& d,
-                       std::size_t columnCount, std::vector<std::string>& notes)
+ColumnChoice columnsOf(const TextLine* header, const TextLine& firstRow, const Dialect& d, std::size_t columnCount,
+                       std::vector<std::string>& notes)
 {
     if (!header) {
         if (columnCount != 3)
@@ -130,8 +129,7 @@ ImportedSpectrum readDelimitedText(const ImportText& t)
         else
             content.push_back(line);
     }
-    if (content.empty())
-        throw NotATable(atLine(t.lines.empty() ? 1 : t.lines.size(), "the file holds no text"));
+    if (content.empty()) throw NotATable(atLine(t.lines.empty() ? 1 : t.lines.size(), "the file holds no text"));
     std::size_t numericRows = 0;
     const Dialect d = sniffDialect(content, numericRows);
     if (numericRows == 0)

@@ -35,8 +35,8 @@ std::size_t columnNamesAt(const ImportText& t)
         if (!count.empty() && count[0] == ':') count = trimBlanks(count.substr(1));
         auto n = parseInteger(count);
         if (!n || *n < 2 || static_cast<std::size_t>(*n) > t.lines.size())
-            throw Error(atLine(t.lines[i].number,
-                               "\"" + displayText(count) + "\" is not a header line count of this file"));
+            throw Error(
+                atLine(t.lines[i].number, "\"" + displayText(count) + "\" is not a header line count of this file"));
         return static_cast<std::size_t>(*n) - 1;
     }
     throw Error(atLine(2, "no \"Nb header lines\" line"));

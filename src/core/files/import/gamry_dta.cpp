@@ -72,31 +72,25 @@ ImportedSpectrum readGamryDta(const ImportText& t)
 {
     const Outline o = outlineOf(t);
     if (o.spectrumAt == 0)
-        throw Error(atLine(t.lines.size(),
-                           "the file ends without a \"ZCURVE\" table: it holds no impedance spectrum"));
+        throw Error(atLine(t.lines.size(), "the file ends without a \"ZCURVE\" table: it holds no impedance spectrum"));
     const std::size_t headerAt = o.spectrumAt + 1, unitsAt = o.spectrumAt + 2;
     if (unitsAt >= t.lines.size())
-        throw Error(
-            atLine(t.lines[o.spectrumAt].number, "the \"ZCURVE\" table has no column names and units"));
+        throw Error(atLine(t.lines[o.spectrumAt].number, "the \"ZCURVE\" table has no column names and units"));
     std::size_t end = unitsAt + 1;
     while (end < t.lines.size() && beginsBlank(t.lines[end].text) && !isBlank(t.lines[end].text)) ++end;
-    if (end == unitsAt + 1)
-        throw Error(atLine(t.lines[unitsAt].number + 1, "the \"ZCURVE\" table has no rows"));
+    if (end == unitsAt + 1) throw Error(atLine(t.lines[unitsAt].number + 1, "the \"ZCURVE\" table has no rows"));
 
     std::vector<TextLine> rows;
     for (std::size_t i = unitsAt + 1; i < end; ++i)
         rows.push_back({withoutLeadingTab(t.lines[i].text), t.lines[i].number});
-    std::vector<std::string_view> names =
-        splitFields(withoutLeadingTab(t.lines[headerAt].text), FieldDelimiter::Tab);
-    std::vector<std::string_view> units =
-        splitFields(withoutLeadingTab(t.lines[unitsAt].text), FieldDelimiter::Tab);
+    std::vector<std::string_view> names = splitFields(withoutLeadingTab(t.lines[headerAt].text), FieldDelimiter::Tab);
+    std::vector<std::string_view> units = splitFields(withoutLeadingTab(t.lines[unitsAt].text), FieldDelimiter::Tab);
     ColumnChoice columns = chooseColumns(names, t.lines[headerAt].number, units);
     const char decimal = sniffDecimalSeparator(rows, FieldDelimiter::Tab);
 
     ImportedSpectrum result;
     result.format = "Gamry .DTA";
-    result.notes.push_back("table \"ZCURVE\" read (line " + std::to_string(t.lines[o.spectrumAt].number) +
-                           ")");
+    result.notes.push_back("table \"ZCURVE\" read (line " + std::to_string(t.lines[o.spectrumAt].number) + ")");
     if (decimal == ',') result.notes.push_back("decimal commas read");
     noteOutline(o, rows.size(), result);
     readSpectrumRows(rows, FieldDelimiter::Tab, decimal, columns, result);

@@ -44,8 +44,7 @@ void noteColumn(ColumnChoice& c, const Column& column, std::span<const std::opti
     const ColumnMeaning& m = column.meaning;
     std::string label = columnLabel(c, column.index);
     if (!m.unitKnown)
-        c.notes.push_back(label + ": unit \"" + displayText(m.unit) +
-                          "\" is not converted, values taken as they are");
+        c.notes.push_back(label + ": unit \"" + displayText(m.unit) + "\" is not converted, values taken as they are");
     else if (m.quantity == ColumnQuantity::Phase && m.scale != 1.0L)
         c.notes.push_back(label + ": phase in radians");
     else if (m.scale != 1.0L)
@@ -81,8 +80,7 @@ void noteChoice(ColumnChoice& c, std::span<const std::optional<ColumnMeaning>> m
 [[noreturn]] void failAt(std::size_t line, const std::string& why) { throw Error(atLine(line, why)); }
 
 // A value of the row, scaled to its base unit; non-numbers and overflow raise.
-long double valueAt(std::span<const std::string_view> fields, const Column& column, char decimal,
-                    std::size_t line)
+long double valueAt(std::span<const std::string_view> fields, const Column& column, char decimal, std::size_t line)
 {
     auto v = parseField(fields[column.index], decimal);
     if (!v)
@@ -94,8 +92,7 @@ long double valueAt(std::span<const std::string_view> fields, const Column& colu
     return scaled;
 }
 
-void checkRowValues(std::span<const std::string_view> fields, const ColumnChoice& c, char decimal,
-                    std::size_t line)
+void checkRowValues(std::span<const std::string_view> fields, const ColumnChoice& c, char decimal, std::size_t line)
 {
     const std::string counts =
         countOf(fields.size(), "value") + " where the table has " + countOf(c.columnCount, "column");
@@ -103,8 +100,7 @@ void checkRowValues(std::span<const std::string_view> fields, const ColumnChoice
     if (fields.size() > c.columnCount) failAt(line, counts);
     for (std::size_t k = 0; k < fields.size(); ++k)
         if (!parseField(fields[k], decimal))
-            failAt(line,
-                   "value " + std::to_string(k + 1) + " (" + quotedName(fields[k]) + ") is not a number");
+            failAt(line, "value " + std::to_string(k + 1) + " (" + quotedName(fields[k]) + ") is not a number");
 }
 
 // Z' and the imaginary part as read (before any sign decision) of one row.
@@ -129,8 +125,7 @@ RowImpedance rowImpedance(std::span<const std::string_view> fields, const Column
 
 // Decides the sign of an imaginary column whose name does not say it: capacitive
 // spectra, the common case, have mostly negative Z''.
-bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c,
-                           std::vector<std::string>& notes)
+bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c, std::vector<std::string>& notes)
 {
     std::size_t positive = 0, negative = 0;
     for (double v : im) {
@@ -138,8 +133,7 @@ bool imaginaryHoldsNegated(const std::vector<double>& im, const ColumnChoice& c,
         if (v < 0) ++negative;
     }
     std::string label = columnLabel(c, c.imaginary->index);
-    std::string counts =
-        std::to_string(negative) + " of " + std::to_string(im.size()) + " values are negative";
+    std::string counts = std::to_string(negative) + " of " + std::to_string(im.size()) + " values are negative";
     if (positive > negative) {
         notes.push_back(label + " does not say its sign: " + counts +
                         ", so it is read as -Z'' (positive for a capacitive spectrum)");
@@ -189,8 +183,8 @@ ColumnChoice chooseColumns(std::span<const std::string_view> names, std::size_t 
     return c;
 }
 
-ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real,
-                       std::size_t imaginary, ColumnSign imaginarySign)
+ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real, std::size_t imaginary,
+                       ColumnSign imaginarySign)
 {
     ColumnChoice c;
     c.frequency.index = frequency;
@@ -204,8 +198,8 @@ ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size
     return c;
 }
 
-void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, char decimal,
-                      const ColumnChoice& c, ImportedSpectrum& result)
+void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, char decimal, const ColumnChoice& c,
+                      ImportedSpectrum& result)
 {
     MeasuredSpectrum s;
     std::vector<double> imaginary;
@@ -240,9 +234,7 @@ void readSpectrumRows(std::span<const TextLine> rows, FieldDelimiter delimiter, 
     for (const std::string& name : c.names) result.columnNames.push_back(displayText(name, 40));
     result.columnRoles.assign(c.columnCount, "");
     auto role = [&](const std::optional<Column>& column) {
-        if (column)
-            result.columnRoles[column->index] =
-                quantitySymbol(column->meaning.quantity, column->meaning.sign);
+        if (column) result.columnRoles[column->index] = quantitySymbol(column->meaning.quantity, column->meaning.sign);
     };
     role(c.frequency);
     role(c.real);

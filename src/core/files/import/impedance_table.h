@@ -35,8 +35,8 @@ ColumnChoice chooseColumns(std::span<const std::string_view> names, std::size_t 
 
 // Columns at fixed places, for tables without a usable header: the frequency,
 // Z' and Z'' at the given indices, the sign of Z'' given or to be decided from the data.
-ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real,
-                       std::size_t imaginary, ColumnSign imaginarySign);
+ColumnChoice columnsAt(std::size_t columnCount, std::size_t frequency, std::size_t real, std::size_t imaginary,
+                       ColumnSign imaginarySign);
 
 // Reads the rows (blank lines skipped) into the spectrum. Every row must hold
 // columnCount values (a missing value is an error) and the columns read must be

@@ -73,9 +73,6 @@ std::string countOf(std::size_t n, const std::string& noun)
     return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
 }
 
-std::string atLine(std::size_t line, const std::string& why)
-{
-    return "line " + std::to_string(line) + ": " + why;
-}
+std::string atLine(std::size_t line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
 
 }  // namespace quorv

@@ -25,8 +25,7 @@ constexpr std::array<Importer, 5> kImporters = {{
 std::string formatsTried()
 {
     std::string list;
-    for (const Importer& importer : kImporters)
-        list += (list.empty() ? "" : ", ") + std::string(importer.format);
+    for (const Importer& importer : kImporters) list += (list.empty() ? "" : ", ") + std::string(importer.format);
     return list;
 }
 

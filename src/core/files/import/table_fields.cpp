@@ -16,10 +16,14 @@ std::string_view unquoted(std::string_view field)
 char delimiterChar(FieldDelimiter delimiter)
 {
     switch (delimiter) {
-    case FieldDelimiter::Tab: return '\t';
-    case FieldDelimiter::Semicolon: return ';';
-    case FieldDelimiter::Comma: return ',';
-    case FieldDelimiter::Blanks: break;
+    case FieldDelimiter::Tab:
+        return '\t';
+    case FieldDelimiter::Semicolon:
+        return ';';
+    case FieldDelimiter::Comma:
+        return ',';
+    case FieldDelimiter::Blanks:
+        break;
     }
     return ' ';
 }
@@ -88,10 +92,14 @@ char sniffDecimalSeparator(std::span<const TextLine> rows, FieldDelimiter delimi
 const char* delimiterName(FieldDelimiter delimiter)
 {
     switch (delimiter) {
-    case FieldDelimiter::Tab: return "tab";
-    case FieldDelimiter::Semicolon: return "semicolon";
-    case FieldDelimiter::Comma: return "comma";
-    case FieldDelimiter::Blanks: return "blanks";
+    case FieldDelimiter::Tab:
+        return "tab";
+    case FieldDelimiter::Semicolon:
+        return "semicolon";
+    case FieldDelimiter::Comma:
+        return "comma";
+    case FieldDelimiter::Blanks:
+        return "blanks";
     }
     return "";
 }

@@ -35,14 +35,12 @@ CommentBlock commentBlockOf(const ImportText& t)
         block.namesAt = i;
         std::size_t at = line.find(kCountMarker);
         if (at != std::string_view::npos)
-            if (auto n = parseInteger(trimBlanks(line.substr(at + kCountMarker.size()))))
-                block.announcedRows = *n;
+            if (auto n = parseInteger(trimBlanks(line.substr(at + kCountMarker.size())))) block.announcedRows = *n;
     }
     throw Error(atLine(t.lines.size(), "no \"End Comments\" line: the rows cannot be found"));
 }
 
-std::optional<ColumnChoice> namedColumns(const ImportText& t, const CommentBlock& block,
-                                         std::size_t columnCount)
+std::optional<ColumnChoice> namedColumns(const ImportText& t, const CommentBlock& block, std::size_t columnCount)
 {
     if (block.namesAt == 0) return std::nullopt;
     std::vector<std::string_view> names = splitFields(t.lines[block.namesAt].text, FieldDelimiter::Tab);
@@ -80,21 +78,17 @@ ImportedSpectrum readZplot(const ImportText& t)
     std::optional<ColumnChoice> columns = namedColumns(t, block, columnCount);
     if (!columns) {
         if (columnCount <= kImaginaryColumn)
-            throw Error(
-                atLine(first->number, countOf(columnCount, "value") +
-                                          " in a row without column names: ZPlot rows hold at least 6"));
-        columns =
-            columnsAt(columnCount, kFrequencyColumn, kRealColumn, kImaginaryColumn, ColumnSign::Natural);
-        result.notes.push_back(
-            "no column names: f, Z' and Z'' read from columns 1, 5 and 6, as ZPlot writes them");
+            throw Error(atLine(first->number, countOf(columnCount, "value") +
+                                                  " in a row without column names: ZPlot rows hold at least 6"));
+        columns = columnsAt(columnCount, kFrequencyColumn, kRealColumn, kImaginaryColumn, ColumnSign::Natural);
+        result.notes.push_back("no column names: f, Z' and Z'' read from columns 1, 5 and 6, as ZPlot writes them");
     }
     const char decimal = sniffDecimalSeparator(rows, delimiter);
     if (decimal == ',') result.notes.push_back("decimal commas read");
     readSpectrumRows(rows, delimiter, decimal, *columns, result);
     if (block.announcedRows && *block.announcedRows != static_cast<long long>(result.spectrum.size()))
-        result.notes.push_back("\"Data Points:\" announces " + std::to_string(*block.announcedRows) +
-                               " points, " + std::to_string(result.spectrum.size()) +
-                               " rows are present and read");
+        result.notes.push_back("\"Data Points:\" announces " + std::to_string(*block.announcedRows) + " points, " +
+                               std::to_string(result.spectrum.size()) + " rows are present and read");
     return result;
 }
 

@@ -73,8 +73,10 @@ INSTANTIATE_TEST_SUITE_P(Headers, RecognisesColumn, testing::ValuesIn(kHeaderCas
 // quantity that has none.
 TEST(RecognisesColumn, NotOtherColumns)
 {
-    for (const char* header : {"Re(Y)/Ohm-1", "-Im(Zce)/Ohm", "Cs/\xB5" "F", "time/s", "cycle number", "Pt", "Zsig",
-                               "-freq/Hz", "-Z'", "Idc", "", "Ampl"})
+    for (const char* header : {"Re(Y)/Ohm-1", "-Im(Zce)/Ohm",
+                               "Cs/\xB5"
+                               "F",
+                               "time/s", "cycle number", "Pt", "Zsig", "-freq/Hz", "-Z'", "Idc", "", "Ampl"})
         EXPECT_FALSE(recogniseColumn(header).has_value()) << header;
 }
 
