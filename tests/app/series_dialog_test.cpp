@@ -115,10 +115,15 @@ private slots:
         auto* list = child<QListWidget>("seriesFileList");
         QCOMPARE(list->count(), count);
         QVERIFY(list->item(1)->text().endsWith("cell_10.txt"));  // natural order: 5, 10, 15 ...
+        // Cancel as soon as the first result shows, as a user watching the table would;
+        // the fits are fast enough to finish all files before a timed wait looks again.
+        auto* results = child<QTableWidget>("seriesResultsTable");
+        auto* cancelButton = child<QPushButton>("cancelSeriesButton");
+        QObject::connect(results->model(), &QAbstractItemModel::rowsInserted, cancelButton, [cancelButton] {
+            if (cancelButton->isEnabled()) cancelButton->click();
+        });
         child<QPushButton>("startSeriesButton")->click();
         QVERIFY(dialog->running());
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog->rows().empty(), 60000);
-        child<QPushButton>("cancelSeriesButton")->click();
         QVERIFY(waitUntilFinished(dialog));
 
         const std::vector<SeriesRow>& rows = dialog->rows();
