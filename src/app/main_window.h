@@ -228,6 +228,8 @@ private:
     void keepEqualScale();
     // Clears the board and builds the circuit of a code on it, as the user's clicks would.
     void rebuildBoardFrom(const std::string& code);
+    // A user-defined element on the board: its page and commands, and the algorithm it selects.
+    void showUserElementSettings();
     // A "?" button whose click shows the help text in a message box.
     QToolButton* shortHelp(const char* name, const char* text, QWidget* parent);
     QImage chartImage() const;

@@ -50,12 +50,16 @@ void MainWindow::placeElement(ElementKind kind)
     board_->refresh();
     if (first) availability_.firstElementPlaced();
     availability_.elementPlaced();
-    if (kind == ElementKind::U) {
-        availability_.userElementPlaced();
-        settingsPages_->setCurrentWidget(userPage_);
-        setAlgorithmText("LevMarq");
-    }
+    if (elementSpec(kind).fromFormulas()) showUserElementSettings();
     refreshCircuitCommands();
+}
+
+void MainWindow::showUserElementSettings()
+{
+    availability_.userElementPlaced();
+    settingsPages_->setCurrentWidget(userPage_);
+    if (const std::optional<std::string> algorithm = algorithmSelectedBy(ws_.circuit))
+        setAlgorithmText(QString::fromStdString(*algorithm));
 }
 
 void MainWindow::openChangeElementMenu()
@@ -68,9 +72,7 @@ void MainWindow::editElementTo(ElementKind kind)
 {
     if (clickedElement_ >= ws_.circuit.elementTotal()) return;
     const std::string edited = Circuit::editedCode(ws_.circuit.code(), clickedElement_, elementSpec(kind).letter);
-    if (kind == ElementKind::U && ws_.circuit.hasUserElement() &&
-        ws_.circuit.elements()[clickedElement_].kind != ElementKind::U)
-        return;
+    if (!ws_.circuit.admits(kind, clickedElement_)) return;
     rebuildBoardFrom(edited);
 }
 
@@ -88,11 +90,7 @@ void MainWindow::rebuildBoardFrom(const std::string& code)
         availability_.firstElementPlaced();
         availability_.elementPlaced();
     }
-    if (ws_.circuit.hasUserElement()) {
-        availability_.userElementPlaced();
-        settingsPages_->setCurrentWidget(userPage_);
-        setAlgorithmText("LevMarq");
-    }
+    if (ws_.circuit.hasUserElement()) showUserElementSettings();
     refreshCircuitCommands();
 }
 

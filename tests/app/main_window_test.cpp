@@ -228,6 +228,7 @@ private slots:
         QVERIFY(enabled("clearModelAction"));
         QVERIFY(enabled("editElementAction"));
         QVERIFY(enabled("placeUserDefinedAction"));
+        child<QComboBox>("algorithmBox")->setCurrentText("Powell");
         window->boardClicked(2);
         window->chooseSeries();
         window->placeElement(ElementKind::U);
@@ -251,6 +252,24 @@ private slots:
         QVERIFY(child<QRadioButton>("simulationModeButton")->isChecked());
         for (const char* name : {"fittingModeButton", "saveSpectrumAction", "fitAction", "clearMeasuredCurveAction"})
             QVERIFY2(!enabled(name), name);
+    }
+
+    void editingAnElementIntoTheUserDefinedOneSelectsTheDefaultAlgorithm()
+    {
+        buildRandlesByClicks();
+        auto* combo = child<QComboBox>("algorithmBox");
+        combo->setCurrentText("NM Simp");
+        window->boardClicked(1);
+        window->editElementTo(ElementKind::U);
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-U-1-1*1-R-2-2*"));
+        QCOMPARE(combo->currentText(), QString("LevMarq"));
+        QCOMPARE(child<QTabWidget>("settingsPages")->currentWidget()->objectName(), QString("userElementPage"));
+        // A second user-defined element is refused: the circuit and the choice stay.
+        combo->setCurrentText("Powell");
+        window->boardClicked(2);
+        window->editElementTo(ElementKind::U);
+        QCOMPARE(QString::fromStdString(window->workspace().circuit.code()), QString("R*0-U-1-1*1-R-2-2*"));
+        QCOMPARE(combo->currentText(), QString("Powell"));
     }
 
     void algorithmSelectorSwapsTheIterationField()

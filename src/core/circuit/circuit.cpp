@@ -23,12 +23,26 @@ int readField(const std::string& text)
     return *value;
 }
 
+// A second element of a once-per-circuit kind, named by the kind's name.
+[[noreturn]] void raiseNotAdmitted(ElementKind kind)
+{
+    throw Error(std::string("A circuit holds at most one ") + elementSpec(kind).kindName + " element");
+}
+
 }  // namespace
 
 bool Circuit::hasUserElement() const
 {
     return std::any_of(elements_.begin(), elements_.end(),
-                       [](const PlacedElement& e) { return e.kind == ElementKind::U; });
+                       [](const PlacedElement& e) { return elementSpec(e.kind).fromFormulas(); });
+}
+
+bool Circuit::admits(ElementKind kind, std::optional<size_t> replaced) const
+{
+    if (!elementSpec(kind).onePerCircuit) return true;
+    for (size_t i = 0; i < elements_.size(); ++i)
+        if (elements_[i].kind == kind && i != replaced) return false;
+    return true;
 }
 
 ElementCounts Circuit::counts() const
@@ -40,7 +54,7 @@ ElementCounts Circuit::counts() const
 
 void Circuit::place(ElementKind kind, size_t clicked, InsertionMode mode)
 {
-    if (kind == ElementKind::U && hasUserElement()) throw Error("A circuit holds at most one user-defined element");
+    if (!admits(kind)) raiseNotAdmitted(kind);
     if (elements_.size() >= kMaxElements)
         throw Error("A circuit holds at most " + std::to_string(kMaxElements) + " elements");
     if (!empty() && clicked >= elements_.size())
@@ -124,8 +138,7 @@ std::string Circuit::editedCode(const std::string& code, size_t element, char le
 void Circuit::editElement(size_t element, ElementKind kind)
 {
     if (element >= elements_.size()) throw Error("Element " + std::to_string(element) + " is not on the board");
-    if (kind == ElementKind::U && hasUserElement() && elements_[element].kind != ElementKind::U)
-        throw Error("A circuit holds at most one user-defined element");
+    if (!admits(kind, element)) raiseNotAdmitted(kind);
     std::string edited = editedCode(code_, element, elementSpec(kind).letter);
     replay(edited);
 }

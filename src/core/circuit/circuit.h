@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,14 +44,18 @@ public:
     size_t elementTotal() const { return elements_.size(); }
     bool empty() const { return elements_.empty(); }
     bool ready() const { return elements_.size() >= 2; }
+    // The circuit holds an element whose impedance the user's formulas give.
     bool hasUserElement() const;
+    // Whether an element of the kind may join the circuit, in place of element
+    // `replaced` when one is given: a kind allowed once per circuit may not appear twice.
+    bool admits(ElementKind kind, std::optional<size_t> replaced = std::nullopt) const;
     // Counts of the placed elements by kind.
     ElementCounts counts() const;
 
     // Places an element of the kind at element `clicked` in the given mode; on an
     // empty board it becomes the first element and clicked and mode are ignored.
-    // Raises quorv::Error for a clicked element that does not exist, for a second
-    // user-defined element or beyond kMaxElements.
+    // Raises quorv::Error for a clicked element that does not exist, for a kind the
+    // circuit does not admit (a second user-defined element) or beyond kMaxElements.
     void place(ElementKind kind, size_t clicked = 0, InsertionMode mode = InsertionMode::Series);
 
     // Clear Model: back to the empty board.

@@ -28,7 +28,8 @@ const std::array<ElementSpec, kKindCount> kCatalogue = {{
     {ElementKind::A, 'A', "Warburg open", "Wo", "Wo - Warburg Open", kWarburgOpen, plain::warburgOpen,
      guarded::warburgOpen},
     {ElementKind::G, 'G', "Gerischer", "G", "G - Gerischer", kGerischer, plain::gerischer, guarded::gerischer},
-    {ElementKind::U, 'U', "user-defined", "U", "U - User Defined", kUserDefined, nullptr, nullptr},
+    {ElementKind::U, 'U', "user-defined", "U", "U - User Defined", kUserDefined, nullptr, nullptr,
+     /*countedParameters=*/true, /*onePerCircuit=*/true, /*selectsDefaultAlgorithm=*/true},
 }};
 
 }  // namespace
@@ -46,7 +47,13 @@ std::optional<ElementKind> kindFromLetter(char letter)
 
 size_t parametersPerElement(ElementKind kind, size_t uCount)
 {
-    return kind == ElementKind::U ? uCount : elementSpec(kind).parameters.size();
+    const ElementSpec& spec = elementSpec(kind);
+    return spec.countedParameters ? uCount : spec.parameters.size();
+}
+
+const ParameterSpec& parameterRow(const ElementSpec& spec, size_t k)
+{
+    return spec.parameters[spec.countedParameters ? 0 : k];
 }
 
 size_t parameterCount(const ElementCounts& counts, size_t uCount)
@@ -64,8 +71,7 @@ std::vector<const ParameterSpec*> parameterRows(const ElementCounts& counts, siz
         const size_t elements = counts[static_cast<size_t>(spec.kind)];
         const size_t perElement = parametersPerElement(spec.kind, uCount);
         for (size_t e = 0; e < elements; ++e)
-            for (size_t k = 0; k < perElement; ++k)
-                rows.push_back(spec.kind == ElementKind::U ? &spec.parameters[0] : &spec.parameters[k]);
+            for (size_t k = 0; k < perElement; ++k) rows.push_back(&parameterRow(spec, k));
     }
     return rows;
 }
@@ -77,9 +83,9 @@ size_t elementCount(const ElementCounts& counts)
     return total;
 }
 
-std::string parameterLabel(ElementKind, const ParameterSpec& spec, size_t ordinal)
+std::string parameterLabel(const ElementSpec& spec, size_t k, size_t ordinal)
 {
-    return std::string("   ") + spec.symbol + std::to_string(ordinal);
+    return std::string("   ") + parameterRow(spec, k).symbol + std::to_string(spec.countedParameters ? k + 1 : ordinal);
 }
 
 }  // namespace quorv

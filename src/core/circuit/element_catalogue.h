@@ -44,9 +44,20 @@ struct ElementSpec {
     const char* kindName;                       // "capacitor"
     const char* caption;                        // board caption prefix: "CPE" for P, "Ws" for D, ...
     const char* menuCaption;                    // "C - Capasitor"
-    std::span<const ParameterSpec> parameters;  // the U element repeats its one row k times
-    ImpedanceFunction plain;                    // nullptr for U: the formulas answer
-    ImpedanceFunction guarded;                  // nullptr for U
+    std::span<const ParameterSpec> parameters;  // a counted kind repeats its one row k times
+    ImpedanceFunction plain;                    // nullptr: the user's two formulas answer
+    ImpedanceFunction guarded;                  // nullptr with plain
+    // The parameter rows are the one row repeated for the U-parameter count k and are
+    // numbered 1 ... k rather than by the element's ordinal: the formulas name P1 ... Pk.
+    bool countedParameters = false;
+    // A circuit holds at most one element of the kind: the workspace has one pair of
+    // formulas and one U-parameter count.
+    bool onePerCircuit = false;
+    // Placing the kind selects the default algorithm of the Fitting page.
+    bool selectsDefaultAlgorithm = false;
+
+    // No closed-form impedance: the formula engine evaluates the element.
+    bool fromFormulas() const { return plain == nullptr; }
 };
 
 const std::array<ElementSpec, kKindCount>& elementCatalogue();
@@ -55,6 +66,9 @@ std::optional<ElementKind> kindFromLetter(char letter);
 
 // Parameters of one element of the kind; uCount is the U-parameter count k.
 size_t parametersPerElement(ElementKind kind, size_t uCount);
+
+// Parameter row k (from 0) of one element of the kind.
+const ParameterSpec& parameterRow(const ElementSpec& spec, size_t k);
 
 // P = nC + nR + nW + 2nP + nL + 2nD + 2nA + 2nG + nU*k.
 size_t parameterCount(const ElementCounts& counts, size_t uCount);
@@ -65,7 +79,8 @@ std::vector<const ParameterSpec*> parameterRows(const ElementCounts& counts, siz
 // Total number of elements.
 size_t elementCount(const ElementCounts& counts);
 
-// The table label of a parameter row: "   " + symbol + ordinal (for U: the parameter number).
-std::string parameterLabel(ElementKind kind, const ParameterSpec& spec, size_t ordinal);
+// The table label of parameter row k (from 0) of the element with this ordinal:
+// "   " + symbol + ordinal (for a counted kind: + the parameter's number k + 1).
+std::string parameterLabel(const ElementSpec& spec, size_t k, size_t ordinal);
 
 }  // namespace quorv

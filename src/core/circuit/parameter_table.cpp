@@ -68,9 +68,9 @@ void ParameterTable::rebuild(const ElementCounts& counts, size_t uCount)
         for (size_t ordinal = 1; ordinal <= count; ++ordinal) {
             size_t rowsOfElement = parametersPerElement(spec.kind, uCount);
             for (size_t k = 0; k < rowsOfElement; ++k, ++row) {
-                const ParameterSpec& p = spec.kind == ElementKind::U ? spec.parameters[0] : spec.parameters[k];
+                const ParameterSpec& p = parameterRow(spec, k);
                 std::vector<std::string>& cells = cells_[row];
-                cells[0] = parameterLabel(spec.kind, p, spec.kind == ElementKind::U ? k + 1 : ordinal);
+                cells[0] = parameterLabel(spec, k, ordinal);
                 cells[1] = fittingLayout() ? p.upper : p.value;
                 if (fittingLayout()) {
                     cells[2] = p.lower;

@@ -76,11 +76,11 @@ EvaluationPlan compilePlan(const std::string& expression, size_t uCount)
     for (const ElementSpec& spec : elementCatalogue()) {
         size_t count = plan.counts[static_cast<size_t>(spec.kind)];
         for (size_t i = 0; i < count; ++i) {
-            // Every user-defined element reads the block of the first one.
-            if (spec.kind == ElementKind::U && userSeen) {
+            // The formulas are one pair: every element they evaluate reads the block of the first.
+            if (spec.fromFormulas() && userSeen) {
                 plan.elements.push_back({spec.kind, firstUser, nullptr, nullptr});
             } else {
-                if (spec.kind == ElementKind::U) {
+                if (spec.fromFormulas()) {
                     userSeen = true;
                     firstUser = parameter;
                 }

@@ -23,7 +23,7 @@ struct PlanStep {
 struct ElementSlot {
     ElementKind kind;
     uint32_t firstParameter;
-    ImpedanceFunction plain = nullptr;  // nullptr for the user-defined element
+    ImpedanceFunction plain = nullptr;  // nullptr: the user's formulas give the impedance
     ImpedanceFunction guarded = nullptr;
 };
 

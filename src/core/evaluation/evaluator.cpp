@@ -34,7 +34,7 @@ bool fillElements(const EvaluationPlan& plan, const UserElement* user, NodeArray
     for (size_t i = 0; i < n; ++i) {
         const ElementSlot& slot = plan.elements[i];
         Impedance z;
-        if (slot.kind == ElementKind::U) {
+        if (!slot.plain) {  // no closed form: the formulas answer
             static const UserElement kDefaultUser;
             const UserElement& u = user ? *user : kDefaultUser;
             if (!u.evaluate(p + slot.firstParameter, plan.uCount, w.omega, z.re, z.x)) return false;

@@ -15,6 +15,13 @@ size_t readUParameterCount(Workspace& ws)
     return static_cast<size_t>(*k);
 }
 
+std::optional<std::string> algorithmSelectedBy(const Circuit& circuit)
+{
+    for (const PlacedElement& e : circuit.elements())
+        if (elementSpec(e.kind).selectsDefaultAlgorithm) return kDefaultSettings.algorithm;
+    return std::nullopt;
+}
+
 void rebuildCircuitModel(Workspace& ws)
 {
     if (!ws.circuitReady()) return;

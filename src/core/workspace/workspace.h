@@ -85,6 +85,10 @@ inline constexpr int kMaxUParameters = 1000;
 // are placed.
 void rebuildCircuitModel(Workspace& ws);
 
+// The algorithm a circuit asks for when its elements are placed: the default one when
+// it holds a kind that selects it (the user-defined element), otherwise none.
+std::optional<std::string> algorithmSelectedBy(const Circuit& circuit);
+
 // The U-parameter count from the settings text: the integer, or 1 for a text that
 // is not an integer in 1 ... kMaxUParameters (which is then reset to "1").
 size_t readUParameterCount(Workspace& ws);

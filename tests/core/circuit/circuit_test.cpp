@@ -143,6 +143,34 @@ TEST(Circuit, HoldsAtMostTheElementLimit)
     EXPECT_EQ(c.elementTotal(), Circuit::kMaxElements);
 }
 
+// The user-defined element is allowed once per circuit: a second one is refused when
+// placed and when another element is edited into one, but the element may be edited
+// into its own kind again.
+TEST(Circuit, AdmitsTheUserDefinedElementOnce)
+{
+    Circuit c;
+    c.replay("R*0-U-1-1*1-C-2-2*");
+    EXPECT_TRUE(c.hasUserElement());
+    EXPECT_FALSE(c.admits(ElementKind::U));
+    EXPECT_FALSE(c.admits(ElementKind::U, 2));
+    EXPECT_TRUE(c.admits(ElementKind::U, 1));
+    EXPECT_TRUE(c.admits(ElementKind::R));
+    try {
+        c.place(ElementKind::U, 0, InsertionMode::Series);
+        ADD_FAILURE() << "a second user-defined element was placed";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "A circuit holds at most one user-defined element");
+    }
+    EXPECT_THROW(c.editElement(2, ElementKind::U), Error);
+    EXPECT_EQ(c.code(), "R*0-U-1-1*1-C-2-2*");
+    c.editElement(1, ElementKind::U);
+    c.editElement(1, ElementKind::W);
+    EXPECT_FALSE(c.hasUserElement());
+    EXPECT_TRUE(c.admits(ElementKind::U));
+    c.editElement(2, ElementKind::U);
+    EXPECT_EQ(c.code(), "R*0-W-1-1*1-U-2-2*");
+}
+
 TEST(Circuit, ClearReturnsToTheEmptyBoard)
 {
     Circuit c;
