@@ -52,15 +52,10 @@ void MainWindow::openFitSeries()
     syncSettingsFromWidgets();
     FitSetup setup;
     setup.circuitCode = ws_.circuit.code();
-    setup.algorithm = ws_.settings.algorithm;
+    setup.settings = ws_.settings;
     // Point weights belong to one spectrum: a series of other files uses the amplitude weighting.
-    const bool customized = ws_.settings.weighting == 4;
-    setup.weighting = customized ? 2 : ws_.settings.weighting;
-    setup.uCount = ws_.settings.uCount;
-    setup.reFormula = ws_.settings.reFormula;
-    setup.negImFormula = ws_.settings.negImFormula;
-    setup.maxIterations =
-        ws_.settings.algorithm == "Powell" ? ws_.settings.maxIterationsPowell : ws_.settings.maxIterations;
+    const bool customized = ws_.settings.weighting == static_cast<int>(Weighting::Customized);
+    if (customized) setup.settings.weighting = static_cast<int>(Weighting::Amplitude);
     for (int row = 1; row <= static_cast<int>(ws_.table.parameterCount()); ++row) {
         setup.upper.push_back(ws_.table.cell(row, ParameterTable::kUpperColumn));
         setup.lower.push_back(ws_.table.cell(row, ParameterTable::kLowerColumn));
@@ -75,11 +70,11 @@ void MainWindow::openFitSeries()
                 });
     }
     const QString weighting =
-        QString::fromLatin1(weightingName(setup.weighting)) + (customized ? " (instead of customized)" : "");
+        QString::fromLatin1(weightingName(setup.settings.weighting)) + (customized ? " (instead of customized)" : "");
     seriesDialog_->setFitSetup(
-        setup,
-        QString("Circuit %1, %2, %3 weighting; start values and limits from the parameter table.")
-            .arg(QString::fromStdString(ws_.circuit.expression()), QString::fromStdString(setup.algorithm), weighting));
+        setup, QString("Circuit %1, %2, %3 weighting; start values and limits from the parameter table.")
+                   .arg(QString::fromStdString(ws_.circuit.expression()),
+                        QString::fromStdString(setup.settings.algorithm), weighting));
     seriesDialog_->show();
     seriesDialog_->raise();
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "args.h"
 #include "fitting/fit_setup.h"
@@ -13,6 +14,15 @@ namespace quorv::cli {
 // The options that `fit` and `batch` share: the circuit, algorithm, weighting,
 // user-defined element, table columns, seed and iteration limit.
 const std::set<std::string>& fitSetupOptions();
+
+// Texts of their help, from the minimiser and weighting tables and the settings'
+// defaults: "LevMarq (default), NM Simp, ...", "amplitude (default), unweighted or
+// parametric", "unweighted|amplitude|parametric" and the iteration limits the user can
+// set, "\"NM Simp\" (default 10000) or \"Powell\" (300)".
+std::string algorithmChoices();
+std::string weightingChoices();
+std::string weightingAlternatives();
+std::string iterationLimitChoices();
 
 // The setup they give; a malformed value is a usage error.
 FitSetup fitSetupFromArgs(const Args& args);

@@ -56,20 +56,16 @@ std::string algorithmNames()
     return names;
 }
 
+std::string unknownAlgorithmMessage(const std::string& algorithm)
+{
+    return "unknown --algorithm " + algorithm + " (one of: " + algorithmNames() + ")";
+}
+
 void applyFitSetup(Workspace& ws, const FitSetup& setup)
 {
-    if (!findMinimiser(setup.algorithm))
-        throw FitSetupError("unknown --algorithm " + setup.algorithm + " (one of: " + algorithmNames() + ")");
-    ws.settings.algorithm = setup.algorithm;
-    ws.settings.weighting = setup.weighting;
-    ws.settings.uCount = setup.uCount;
-    ws.settings.reFormula = setup.reFormula;
-    ws.settings.negImFormula = setup.negImFormula;
-    // "Max. iterations": the field the algorithm reads (the driver checks the text).
-    if (setup.maxIterations) {
-        ws.settings.maxIterations = *setup.maxIterations;
-        ws.settings.maxIterationsPowell = *setup.maxIterations;
-    }
+    if (!findMinimiser(setup.settings.algorithm))
+        throw FitSetupError(unknownAlgorithmMessage(setup.settings.algorithm));
+    ws.settings = setup.settings;
 
     ws.mode = WorkMode::Fitting;
     ws.table.toFitting();
@@ -78,7 +74,7 @@ void applyFitSetup(Workspace& ws, const FitSetup& setup)
     rebuildCircuitModel(ws);
     // The rebuild falls back to one parameter for a bad count; the fit itself
     // checks the count as typed.
-    ws.settings.uCount = setup.uCount;
+    ws.settings.uCount = setup.settings.uCount;
     applyTableColumns(ws, setup);
 }
 

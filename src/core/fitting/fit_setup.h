@@ -17,18 +17,14 @@ public:
     using Error::Error;
 };
 
-// Everything a fit without the window is told: the circuit code, the algorithm and
-// weighting, the user-defined element and the table columns. Empty lists leave the
-// catalogue's defaults.
+// Everything a fit without the window is told: the circuit code, the settings (the
+// algorithm, weighting, iteration limits and the user-defined element's formulas and
+// parameter count, as the window holds them) and the table columns. Empty lists leave
+// the catalogue's defaults.
 struct FitSetup {
     std::string circuitCode;
-    std::string algorithm = kDefaultSettings.algorithm;
-    int weighting = kDefaultSettings.weighting;  // 1 unweighted, 2 amplitude, 3 parametric
-    std::string uCount = kDefaultSettings.uCount;
-    std::string reFormula = kDefaultSettings.reFormula;
-    std::string negImFormula = kDefaultSettings.negImFormula;
-    std::optional<std::string> maxIterations;  // of whichever algorithm runs
-    std::vector<std::string> initial;          // "Result/In.Val." in table row order
+    WorkspaceSettings settings = kDefaultSettings;
+    std::vector<std::string> initial;  // "Result/In.Val." in table row order
     std::vector<std::string> upper;
     std::vector<std::string> lower;
     std::vector<std::string> fixedRows;  // 1-based row numbers, as typed
@@ -42,6 +38,8 @@ std::string weightingNames();         // the command line's names, comma separat
 
 // The algorithm names of the dispatch table, comma separated (for usage messages).
 std::string algorithmNames();
+// "unknown --algorithm NAME (one of: ...)".
+std::string unknownAlgorithmMessage(const std::string& algorithm);
 
 // Builds the circuit, the fitting table and the settings of ws from setup. The measured
 // spectrum is left alone. Raises FitSetupError for a setting that does not fit and

@@ -18,7 +18,7 @@ FitSetup seriesSetup(const std::string& algorithm, std::vector<std::string> init
 {
     FitSetup setup;
     setup.circuitCode = kSeriesRcCode;
-    setup.algorithm = algorithm;
+    setup.settings.algorithm = algorithm;
     setup.initial = std::move(initial);
     return setup;
 }
