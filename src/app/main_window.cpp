@@ -52,6 +52,9 @@ QString kindActionName(const ElementSpec& spec)
     return name;
 }
 
+// A settings field's default text, which the field's control starts with.
+QString defaultText(std::string WorkspaceSettings::*field) { return QString::fromStdString(kDefaultSettings.*field); }
+
 }  // namespace
 
 MainWindow::MainWindow(std::unique_ptr<UserDialogs> dialogs, QWidget* parent)
@@ -347,7 +350,7 @@ QWidget* MainWindow::createFittingPage()
     algorithm_->setObjectName("algorithmBox");
     for (const MinimiserEntry& entry : minimiserTable())
         if (entry.inSelector) algorithm_->addItem(QString::fromUtf8(entry.algorithm.data(), entry.algorithm.size()));
-    algorithm_->setCurrentText(QString::fromStdString(kDefaultSettings.algorithm));
+    algorithm_->setCurrentText(defaultText(&WorkspaceSettings::algorithm));
     algorithm_->setToolTip("Select the minimisation algorithm");
     connect(algorithm_, &QComboBox::currentTextChanged, this, [this] { algorithmChanged(); });
     al->addWidget(algorithm_);
@@ -356,9 +359,9 @@ QWidget* MainWindow::createFittingPage()
     iterationsGroup_ = new QGroupBox("Max. iterations", page);
     iterationsGroup_->setObjectName("iterationsGroup");
     auto* il = new QVBoxLayout(iterationsGroup_);
-    iterations_ = new QLineEdit("10000", iterationsGroup_);
+    iterations_ = new QLineEdit(defaultText(&WorkspaceSettings::maxIterations), iterationsGroup_);
     iterations_->setObjectName("maxIterationsEdit");
-    iterationsPowell_ = new QLineEdit("300", iterationsGroup_);
+    iterationsPowell_ = new QLineEdit(defaultText(&WorkspaceSettings::maxIterationsPowell), iterationsGroup_);
     iterationsPowell_->setObjectName("powellIterationsEdit");
     iterationsPowell_->hide();
     il->addWidget(iterations_);
@@ -368,18 +371,21 @@ QWidget* MainWindow::createFittingPage()
     functionGroup_ = new QGroupBox("Function", page);
     functionGroup_->setObjectName("weightingGroup");
     auto* fl = new QVBoxLayout(functionGroup_);
-    const char* names[] = {"unweightedButton", "amplitudeButton", "parametricButton", "customizedButton"};
-    for (int i = 0; i < 4; ++i) {
-        weighting_[i] = new QRadioButton(weightingEntry(i + 1).caption, functionGroup_);
-        weighting_[i]->setObjectName(names[i]);
-        fl->addWidget(weighting_[i]);
+    for (const WeightingEntry& entry : kWeightingTable) {
+        auto* button = new QRadioButton(entry.caption, functionGroup_);
+        button->setObjectName(QString(entry.name) + "Button");
+        fl->addWidget(button);
+        weighting_[static_cast<int>(entry.mode) - 1] = button;
+        // "Customized" comes only from a project file: its button is hidden.
+        if (entry.mode == Weighting::Customized) {
+            button->hide();
+            connect(button, &QRadioButton::clicked, this,
+                    [this] { runCommand([this] { customizedWeightingChosen(); }); });
+        } else {
+            connect(button, &QRadioButton::clicked, this, [this] { runCommand([this] { weightingChosen(); }); });
+        }
     }
-    weighting_[1]->setChecked(true);
-    weighting_[3]->hide();
-    for (int i = 0; i < 3; ++i)
-        connect(weighting_[i], &QRadioButton::clicked, this, [this] { runCommand([this] { weightingChosen(); }); });
-    connect(weighting_[3], &QRadioButton::clicked, this,
-            [this] { runCommand([this] { customizedWeightingChosen(); }); });
+    weightingButton(static_cast<Weighting>(kDefaultSettings.weighting))->setChecked(true);
     layout->addWidget(algorithmGroup_);
     layout->addWidget(iterationsGroup_);
     layout->addWidget(functionGroup_);
@@ -391,11 +397,11 @@ QWidget* MainWindow::createSimulationPage()
     auto* page = new QWidget(this);
     page->setObjectName("simulationPage");
     auto* form = new QFormLayout(page);
-    simFrom_ = new QLineEdit("0.001", page);
+    simFrom_ = new QLineEdit(defaultText(&WorkspaceSettings::simulationFrom), page);
     simFrom_->setObjectName("simulationFromEdit");
-    simTo_ = new QLineEdit("100000", page);
+    simTo_ = new QLineEdit(defaultText(&WorkspaceSettings::simulationTo), page);
     simTo_->setObjectName("simulationToEdit");
-    simPoints_ = new QLineEdit("101", page);
+    simPoints_ = new QLineEdit(defaultText(&WorkspaceSettings::simulationPoints), page);
     simPoints_->setObjectName("simulationPointsEdit");
     form->addRow(new QLabel("Frequency Range (Hz):", page));
     form->addRow("Min.  from", simFrom_);
@@ -409,15 +415,15 @@ QWidget* MainWindow::createUserElementPage()
     auto* page = new QWidget(this);
     page->setObjectName("userElementPage");
     auto* layout = new QVBoxLayout(page);
-    reFormula_ = new QLineEdit("P1", page);
+    reFormula_ = new QLineEdit(defaultText(&WorkspaceSettings::reFormula), page);
     reFormula_->setObjectName("reFormulaEdit");
-    imFormula_ = new QLineEdit("0", page);
+    imFormula_ = new QLineEdit(defaultText(&WorkspaceSettings::negImFormula), page);
     imFormula_->setObjectName("negImFormulaEdit");
     userParameterCount_ = new QComboBox(page);
     userParameterCount_->setObjectName("userParameterCountBox");
     userParameterCount_->setEditable(true);
     for (int i = 1; i <= 20; ++i) userParameterCount_->addItem(QString::number(i));
-    userParameterCount_->setCurrentText("1");
+    userParameterCount_->setCurrentText(defaultText(&WorkspaceSettings::uCount));
     connect(userParameterCount_, &QComboBox::currentTextChanged, this,
             [this] { runCommand([this] { userParameterCountChanged(); }); });
     layout->addWidget(new QLabel("ReZ  -   Expression for real part of impedance f(w,P1...P5)", page));
@@ -542,11 +548,11 @@ void MainWindow::createPopupMenus()
 
 void MainWindow::registerCommands()
 {
-    for (QObject* o : std::initializer_list<QObject*>{fittingMode_, simulationMode_, weighting_[0], weighting_[1],
-                                                      weighting_[2], weighting_[3], reFormula_, imFormula_,
+    for (QObject* o : std::initializer_list<QObject*>{fittingMode_, simulationMode_, reFormula_, imFormula_,
                                                       userParameterCount_, iterations_, iterationsPowell_, algorithm_,
                                                       modeGroup_, parameterPanel_, boardArea_, settingsPages_})
         availability_.add(o);
+    for (QRadioButton* button : weighting_) availability_.add(button);
     // Commands whose windows come later.
     for (const char* name : {"importAction"}) availability_.markUnavailable(name);
     availability_.checkRegistered();
@@ -589,7 +595,7 @@ AvailabilityContext MainWindow::context() const
     c.fittedPoints = chart_->hasPoints(ImpedanceChart::Series::Fitted);
     c.circuitCodeLongerThanTwo = ws_.circuit.code().size() > 2;
     c.residualsStale = ws_.residualsStale;
-    c.customizedWeighting = weighting_[3]->isChecked();
+    c.customizedWeighting = weightingButton(Weighting::Customized)->isChecked();
     c.plotMaximised = chartMaximised_;
     return c;
 }
@@ -623,8 +629,8 @@ void MainWindow::syncSettingsFromWidgets()
     s.algorithm = algorithm_->currentText().toStdString();
     s.maxIterations = iterations_->text().toStdString();
     s.maxIterationsPowell = iterationsPowell_->text().toStdString();
-    for (int i = 0; i < 4; ++i)
-        if (weighting_[i]->isChecked()) s.weighting = i + 1;
+    for (const WeightingEntry& entry : kWeightingTable)
+        if (weightingButton(entry.mode)->isChecked()) s.weighting = static_cast<int>(entry.mode);
 }
 
 void MainWindow::syncWidgetsFromSettings()
@@ -640,8 +646,10 @@ void MainWindow::syncWidgetsFromSettings()
     setAlgorithmText(QString::fromStdString(s.algorithm));
     iterations_->setText(QString::fromStdString(s.maxIterations));
     iterationsPowell_->setText(QString::fromStdString(s.maxIterationsPowell));
-    if (s.weighting >= 1 && s.weighting <= 4) weighting_[s.weighting - 1]->setChecked(true);
+    if (validWeighting(s.weighting)) weightingButton(static_cast<Weighting>(s.weighting))->setChecked(true);
 }
+
+QRadioButton* MainWindow::weightingButton(Weighting mode) const { return weighting_[static_cast<int>(mode) - 1]; }
 
 void MainWindow::setAlgorithmText(const QString& text)
 {

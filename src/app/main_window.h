@@ -199,6 +199,7 @@ private:
     void endBusy();
     void selectMode(WorkMode mode);
     void setAlgorithmText(const QString& text);
+    QRadioButton* weightingButton(Weighting mode) const;
     char decimalSeparator() const;
     void showFileName(const QString& text);
     // Loads a data file as "Open Data File" does once its name is chosen.
@@ -265,7 +266,7 @@ private:
     QComboBox* algorithm_ = nullptr;
     QLineEdit* iterations_ = nullptr;
     QLineEdit* iterationsPowell_ = nullptr;
-    QRadioButton* weighting_[4] = {};
+    QRadioButton* weighting_[std::size(kWeightingTable)] = {};  // by Weighting number - 1
     QGroupBox* functionGroup_ = nullptr;
     QGroupBox* algorithmGroup_ = nullptr;
     QGroupBox* iterationsGroup_ = nullptr;

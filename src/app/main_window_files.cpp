@@ -126,7 +126,7 @@ void MainWindow::openProject()
     rememberDirectoryOf(path);
     showFileName(QFileInfo(path).fileName());
     finishDataLoad(true);
-    if (ws_.settings.weighting == 4) customizedWeightingChosen();
+    if (ws_.settings.weighting == static_cast<int>(Weighting::Customized)) customizedWeightingChosen();
 }
 
 void MainWindow::saveProject()

@@ -131,7 +131,7 @@ void MainWindow::clearMeasuredCurve()
     simulationMode_->setChecked(true);
     if (ws_.mode != WorkMode::Simulation) switchToSimulation();
     setDeviationWarning(false);
-    weighting_[1]->setChecked(true);
+    weightingButton(Weighting::Amplitude)->setChecked(true);
 }
 
 void MainWindow::clearFittedCurve()

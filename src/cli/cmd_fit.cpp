@@ -26,61 +26,80 @@
 namespace quorv::cli {
 namespace {
 
-const std::string kHelp =
-    std::string(
-        "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
-        "                 [--weighting unweighted|amplitude|parametric]\n"
-        "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
-        "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
-        "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
-        "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
-        "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
-        "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
-        "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
-        "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
-        "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
-        "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
-        "iteration settings; the options given override them. A project saved in\n"
-        "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
-        "the updated project is written: the new table, fitted spectrum and statistics.\n\n") +
-    kProjectRecognitionHelp +
-    "\n"
-    "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"
-    "  --algorithm NAME   LevMarq (default), NM Simp, Powell, Newton, PAM or LBFG\n"
-    "  --weighting MODE   amplitude (default), unweighted or parametric\n"
-    "  --init LIST        initial values in table row order (default: the catalogue's)\n"
-    "  --upper LIST       upper limits (default: the catalogue's)\n"
-    "  --lower LIST       lower limits (default: the catalogue's)\n"
-    "  --fix LIST         1-based rows to fix at their initial value, as the Fix box does\n"
-    "  --u-count K        number of parameters of the user-defined element (default 1)\n"
-    "  --rez FORMULA      ReZ formula of the user-defined element (default P1)\n"
-    "  --imz FORMULA      -ImZ formula of the user-defined element (default 0)\n"
-    "  --seed N           seed of the random numbers some algorithms draw (see below)\n"
-    "  --max-iterations N iteration limit of \"NM Simp\" (default 10000) or \"Powell\" (300)\n"
-    "  --json             print one JSON object instead of the table\n"
-    "  -o FILE            write the fitted spectrum as \"Save Fitted Spectrum\" does, or\n"
-    "                     for a PROJECT the updated project; FILE is replaced only once\n"
-    "                     it is completely written\n"
-    "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
-    "Random numbers: \"NM Simp\" (the simplex) starts from random points within the\n"
-    "limits; \"Powell\" and \"Newton\" end with a simplex polish in a small box around\n"
-    "the point they reached, which starts from random points too; \"PAM\" (the\n"
-    "principal-axis method) takes random steps to leave narrow valleys. Without --seed\n"
-    "the numbers come from the clock, so two runs of these four can end at slightly\n"
-    "different results and counts; --seed N makes them repeatable. \"LevMarq\" and\n"
-    "\"LBFG\" draw no random numbers.\n\n"
-    "JSON: {\"algorithm\", \"weighting\", \"parameters\": [{\"name\", \"value\", \"error\"}],\n"
-    "\"statistics\": {\"complex\", \"imaginary\", \"real\", \"parametric\", \"amplitude\"},\n"
-    "\"iterations\": the count as a number (for \"Newton\" the sum of \"sweeps\" and\n"
-    "\"newton_steps\", which are given too), \"iteration_report\": the statistics box's\n"
-    "line (both null for \"LBFG\", which reports none), \"warning\", and the fit's\n"
-    "uncertainty at the fitted point per table row: \"std_error\", \"ci95\" ([low, high],\n"
-    "Student's t), \"covariance\" and \"correlation\" (null for fixed rows and for\n"
-    "parameters the data do not determine), \"chi2\", \"reduced_chi2\", \"aic\", \"bic\"}.\n\n"
-    "Examples:\n"
-    "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
-    "            --init 10,100,100,1e-5,0.8\n"
-    "  quorv fit project.qvp --seed 7 -o project.qvp\n";
+// The algorithm and weighting names and the defaults come from their tables.
+std::string fitHelp()
+{
+    const WorkspaceSettings& defaults = kDefaultSettings;
+    return "Usage: quorv fit DATAFILE --circuit CODE [--algorithm NAME]\n"
+           "                 [--weighting " +
+           weightingAlternatives() +
+           "]\n"
+           "                 [--init v,...] [--upper v,...] [--lower v,...] [--fix i,j,...]\n"
+           "                 [--u-count K] [--rez FORMULA] [--imz FORMULA] [--seed N]\n"
+           "                 [--max-iterations N] [--json] [-o FITTED] [--import]\n"
+           "       quorv fit PROJECT [the options above but --circuit and --u-count] [-o PROJECT]\n\n"
+           "Fits the parameters of an equivalent circuit to the spectrum in DATAFILE (any data\n"
+           "layout \"Open Data File\" reads) as \"Fit Model\" does, and prints the parameter table\n"
+           "(\"Result/In.Val.\" and \"Error %\") and the statistics box.\n\n"
+           "A PROJECT file (.qvp) is fitted as the window fits it after \"Open Project\": its\n"
+           "measured spectrum (the fragment, when its last fit was made on one), its circuit,\n"
+           "its parameter table (limits, initial values, fixed rows), algorithm, weighting and\n"
+           "iteration settings; the options given override them. A project saved in\n"
+           "Simulation mode starts from its \"Values\" within the catalogue's limits. With -o\n"
+           "the updated project is written: the new table, fitted spectrum and statistics.\n\n" +
+           kProjectRecognitionHelp +
+           "\n"
+           "  --circuit CODE     circuit code, e.g. \"R*0-P-1-1*1-R-2-2*2-W-1-3*\"\n"
+           "  --algorithm NAME   " +
+           algorithmChoices() +
+           "\n"
+           "  --weighting MODE   " +
+           weightingChoices() +
+           "\n"
+           "  --init LIST        initial values in table row order (default: the catalogue's)\n"
+           "  --upper LIST       upper limits (default: the catalogue's)\n"
+           "  --lower LIST       lower limits (default: the catalogue's)\n"
+           "  --fix LIST         1-based rows to fix at their initial value, as the Fix box does\n"
+           "  --u-count K        number of parameters of the user-defined element (default " +
+           defaults.uCount +
+           ")\n"
+           "  --rez FORMULA      ReZ formula of the user-defined element (default " +
+           defaults.reFormula +
+           ")\n"
+           "  --imz FORMULA      -ImZ formula of the user-defined element (default " +
+           defaults.negImFormula +
+           ")\n"
+           "  --seed N           seed of the random numbers some algorithms draw (see below)\n"
+           "  --max-iterations N iteration limit of " +
+           iterationLimitChoices() +
+           "\n"
+           "  --json             print one JSON object instead of the table\n"
+           "  -o FILE            write the fitted spectrum as \"Save Fitted Spectrum\" does, or\n"
+           "                     for a PROJECT the updated project; FILE is replaced only once\n"
+           "                     it is completely written\n"
+           "  --import           read DATAFILE through the instrument importers (see \"quorv import --help\")\n\n"
+           "Random numbers: \"NM Simp\" (the simplex) starts from random points within the\n"
+           "limits; \"Powell\" and \"Newton\" end with a simplex polish in a small box around\n"
+           "the point they reached, which starts from random points too; \"PAM\" (the\n"
+           "principal-axis method) takes random steps to leave narrow valleys. Without --seed\n"
+           "the numbers come from the clock, so two runs of these four can end at slightly\n"
+           "different results and counts; --seed N makes them repeatable. \"LevMarq\" and\n"
+           "\"LBFG\" draw no random numbers.\n\n"
+           "JSON: {\"algorithm\", \"weighting\", \"parameters\": [{\"name\", \"value\", \"error\"}],\n"
+           "\"statistics\": {\"complex\", \"imaginary\", \"real\", \"parametric\", \"amplitude\"},\n"
+           "\"iterations\": the count as a number (for \"Newton\" the sum of \"sweeps\" and\n"
+           "\"newton_steps\", which are given too), \"iteration_report\": the statistics box's\n"
+           "line (both null for \"LBFG\", which reports none), \"warning\", and the fit's\n"
+           "uncertainty at the fitted point per table row: \"std_error\", \"ci95\" ([low, high],\n"
+           "Student's t), \"covariance\" and \"correlation\" (null for fixed rows and for\n"
+           "parameters the data do not determine), \"chi2\", \"reduced_chi2\", \"aic\", \"bic\"}.\n\n"
+           "Examples:\n"
+           "  quorv fit examples/randles_cpe_warburg.txt --circuit \"R*0-P-1-1*1-R-2-2*2-W-1-3*\" \\\n"
+           "            --init 10,100,100,1e-5,0.8\n"
+           "  quorv fit project.qvp --seed 7 -o project.qvp\n";
+}
+
+const std::string kHelp = fitHelp();
 
 // A data file read once (file), or with --import through the importers.
 void prepareDataFit(Workspace& ws, const Args& args, const std::optional<InputFile>& file, std::ostream& err)

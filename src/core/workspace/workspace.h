@@ -28,7 +28,7 @@ struct WorkspaceSettings {
     std::string algorithm = "LevMarq";        // "Algorithm"
     std::string maxIterations = "10000";      // "Max. iterations"
     std::string maxIterationsPowell = "300";  // "Max. iterations" while "Powell" is chosen
-    int weighting = 2;                        // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized
+    int weighting = 2;                        // "Function": a Weighting number, here the amplitude mode
 };
 
 // The one place of the settings' defaults: a new workspace, a project file and a fit
