@@ -233,15 +233,13 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record)
         << ", \"warning\": " << (record.warning ? "true" : "false") << ", " << uncertaintyMembers(record) << "}\n";
 }
 
-// "Save Project" after the fit: the project's own texts with the new table, fitted
+// "Save Project" after the fit: the project's own settings with the new table, fitted
 // spectrum and statistics box.
-std::string updatedProjectText(const Workspace& ws, const ProjectData& project, const FitRecord& record)
+std::string updatedProjectText(const Workspace& ws, const FitRecord& record)
 {
     ProjectData updated = projectFromWorkspace(ws);
     for (size_t i = 0; i < updated.statisticsLines.size(); ++i)
         updated.statisticsLines[i] = i < record.statisticsLines.size() ? record.statisticsLines[i] : std::string();
-    updated.plusPoints = project.plusPoints;
-    updated.maxDivergence = project.maxDivergence;
     return writeProjectText(updated);
 }
 
@@ -259,8 +257,6 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     if (file && file->project) {
         project = projectOrThrow(*file);
         prepareProjectFit(ws, args, *project, err);
-        options.plusPoints = project->plusPoints;
-        options.maxDivisions = project->maxDivergence;
     } else {
         prepareDataFit(ws, args, file, err);
     }
@@ -277,8 +273,7 @@ int runFit(const std::vector<std::string>& argv, std::ostream& out, std::ostream
     else
         printTable(out, ws, record);
     if (auto target = args.value("-o"))
-        writeTextFile(*target,
-                      project ? updatedProjectText(ws, *project, record) : fittedSpectrumText(ws.fitted, ws.measured));
+        writeTextFile(*target, project ? updatedProjectText(ws, record) : fittedSpectrumText(ws.fitted, ws.measured));
     return kExitOk;
 }
 

@@ -123,8 +123,8 @@ std::vector<std::pair<const char*, const std::string*>> settingsOf(const Project
     const WorkspaceSettings& s = d.settings;
     return {{"max. iterations", &s.maxIterations},
             {"max. iterations (Powell)", &s.maxIterationsPowell},
-            {"plus points", &d.plusPoints},
-            {"max. div.", &d.maxDivergence},
+            {"plus points", &d.settings.plusPoints},
+            {"max. div.", &d.settings.maxDivisions},
             {"simulation min. (Hz)", &s.simulationFrom},
             {"simulation max. (Hz)", &s.simulationTo},
             {"simulation points", &s.simulationPoints},

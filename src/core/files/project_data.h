@@ -53,13 +53,11 @@ struct ProjectData {
     // Item 8: the circuit code, "" without a circuit.
     std::string circuitCode;
     // Items 9-27: the window's settings (the algorithm, the statistics box, then the
-    // texts of the fields), with the workspace's defaults. Item 27, the weighting, is
-    // 1 Unweighted, 2 Amplitude, 3 Parametric, 4 Customized; the reader gives 0 for a
-    // number that names no choice: it selects nothing, the current choice stays.
+    // texts of the fields), with the workspace's defaults. Item 27, the weighting, is a
+    // Weighting number; the reader gives 0 for a number that names no choice: it
+    // selects nothing, the current choice stays.
     WorkspaceSettings settings;
     std::array<std::string, 7> statisticsLines;  // the statistics box, lines 0 ... 6
-    std::string plusPoints = "3";
-    std::string maxDivergence = "100";
     // Item 28: mode 1 Fitting, 2 Simulation, 0 as for the weighting.
     int mode = 2;
     // Items 29-31: nullopt is the marker "empty" (a table without parameters).

@@ -1,9 +1,11 @@
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "files/point_count.h"
 #include "files/project_file.h"
 #include "files/text_file.h"
+#include "fitting/weighting.h"
 #include "support/constants.h"
 #include "support/error.h"
 #include "text/number_tokens.h"
@@ -135,14 +137,15 @@ void ProjectReader::readSettings()
     d.settings.algorithm = in_.readLine();
     for (std::string& line : d.statisticsLines) line = in_.readLine();
     for (std::string* text :
-         {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
+         {&d.settings.plusPoints, &d.settings.maxDivisions, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
           &d.settings.simulationFrom, &d.settings.simulationTo, &d.settings.simulationPoints, &d.settings.uCount,
           &d.settings.reFormula, &d.settings.negImFormula})
         *text = in_.readLine();
     // Kept as read: a number that names no choice selects nothing.
     long long weighting = integerLine();
     long long mode = integerLine();
-    d.settings.weighting = weighting >= 1 && weighting <= 4 ? static_cast<int>(weighting) : 0;
+    const bool named = weighting >= 1 && weighting <= static_cast<long long>(std::size(kWeightingTable));
+    d.settings.weighting = named ? static_cast<int>(weighting) : 0;
     d.mode = mode == 1 || mode == 2 ? static_cast<int>(mode) : 0;
 }
 

@@ -50,7 +50,7 @@ void writeSettings(std::string& out, const ProjectData& d)
     textLine(out, d.settings.algorithm);
     for (const std::string& line : d.statisticsLines) textLine(out, line);
     for (const std::string* text :
-         {&d.plusPoints, &d.maxDivergence, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
+         {&d.settings.plusPoints, &d.settings.maxDivisions, &d.settings.maxIterations, &d.settings.maxIterationsPowell,
           &d.settings.simulationFrom, &d.settings.simulationTo, &d.settings.simulationPoints, &d.settings.uCount,
           &d.settings.reFormula, &d.settings.negImFormula})
         textLine(out, *text);

@@ -35,8 +35,8 @@ ParsedSettings parseSettings(const WorkspaceSettings& s, const FitDriverOptions&
     const bool powellField = entry && entry->iterationField == IterationField::Powell;
     const std::string& limitText = powellField ? s.maxIterationsPowell : s.maxIterations;
     const std::optional<long long> limit = parseInteger(limitText);
-    const std::optional<long long> plus = parseInteger(options.plusPoints);
-    const std::optional<long long> maxDiv = parseInteger(options.maxDivisions);
+    const std::optional<long long> plus = parseInteger(s.plusPoints);
+    const std::optional<long long> maxDiv = parseInteger(s.maxDivisions);
     if (!limit)
         parsed.error = kIterationsErrorMessage;
     else if (!plus)

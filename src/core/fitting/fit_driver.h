@@ -53,8 +53,6 @@ struct FitRecord {
 
 // Settings of the fit that are not workspace items.
 struct FitDriverOptions {
-    std::string plusPoints = "3";       // the hidden "Plus points" field
-    std::string maxDivisions = "100";   // the hidden "Max. div." field
     std::optional<std::uint64_t> seed;  // random seed of the simplex-based minimisers
     char decimalSeparator = '.';        // of the statistics box (the window passes the locale's)
     // Called once every check has passed, just before the minimiser runs: the window

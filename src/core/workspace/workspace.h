@@ -29,6 +29,11 @@ struct WorkspaceSettings {
     std::string maxIterations = "10000";      // "Max. iterations"
     std::string maxIterationsPowell = "300";  // "Max. iterations" while "Powell" is chosen
     int weighting = 2;                        // "Function": a Weighting number, here the amplitude mode
+    // Hidden fields of the Fitting page, set only by a project file.
+    std::string plusPoints = "3";      // "Plus points": simplex vertices beyond the parameter count
+    std::string maxDivisions = "100";  // "Max. div.": failed simplex steps before a convergence test
+
+    bool operator==(const WorkspaceSettings&) const = default;
 };
 
 // The one place of the settings' defaults: a new workspace, a project file and a fit

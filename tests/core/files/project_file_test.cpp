@@ -77,9 +77,7 @@ void expectSameWorkspace(const Workspace& a, const Workspace& b)
     EXPECT_EQ(a.circuit.code(), b.circuit.code());
     EXPECT_EQ(a.circuit.expression(), b.circuit.expression());
     EXPECT_EQ(a.mode, b.mode);
-    EXPECT_EQ(a.settings.weighting, b.settings.weighting);
-    EXPECT_EQ(a.settings.uCount, b.settings.uCount);
-    EXPECT_EQ(a.settings.reFormula, b.settings.reFormula);
+    EXPECT_TRUE(a.settings == b.settings);
     ASSERT_EQ(a.table.rowCount(), b.table.rowCount());
     ASSERT_EQ(a.table.columnCount(), b.table.columnCount());
     for (int r = 0; r < a.table.rowCount(); ++r) {
@@ -127,6 +125,14 @@ const RoundTripCase kRoundTrips[] = {
          ws.settings.weighting = 3;
          ws.measured = spectrumOf(8);
          ws.fitted = fittedOf(8);
+     },
+     "full"},
+    // The hidden simplex fields have no control: a reopened project keeps its own.
+    {"HiddenSimplexFields",
+     [](Workspace& ws) {
+         ws.settings.plusPoints = "5";
+         ws.settings.maxDivisions = "40";
+         placeCircuit(ws, "R*0-C-1-1*", WorkMode::Fitting);
      },
      "full"},
 };
@@ -277,7 +283,7 @@ TEST(ProjectFile, TextItemsStayOnTheirLines)
     ProjectReadResult r = readProjectText(writeProjectText(d));
     ASSERT_TRUE(r.ok) << r.failure;
     EXPECT_EQ(r.data.statisticsLines[0], "two  lines");
-    EXPECT_EQ(r.data.plusPoints, "3");
+    EXPECT_EQ(r.data.settings.plusPoints, "3");
 }
 
 TEST(ProjectFile, AFileThatEndsEarlyReadsZerosAndEmptyTexts)
@@ -286,7 +292,7 @@ TEST(ProjectFile, AFileThatEndsEarlyReadsZerosAndEmptyTexts)
     ASSERT_TRUE(r.ok) << r.failure;
     EXPECT_EQ(r.data.circuitCode, "R*0-C-1-1*");
     EXPECT_EQ(r.data.settings.algorithm, "Newton");
-    EXPECT_EQ(r.data.plusPoints, "");
+    EXPECT_EQ(r.data.settings.plusPoints, "");
     EXPECT_EQ(r.data.settings.weighting, 0);  // selects nothing
     EXPECT_EQ(r.data.mode, 0);
     EXPECT_FALSE(r.data.table.has_value());

@@ -160,14 +160,13 @@ TEST_F(FitDriverTest, HiddenSettingsAreCheckedAfterTheIterationLimit)
 {
     prepare(11);
     FitControl control(nullptr, nullptr, [this](const std::string& m) { messages.push_back(m); });
-    FitDriverOptions options;
-    options.plusPoints = "x";
-    EXPECT_EQ(FitDriver(ws, control, record, options).fitModel().message, "Plus points error");
-    options.plusPoints = "3";
-    options.maxDivisions = "1e2";
-    EXPECT_EQ(FitDriver(ws, control, record, options).fitModel().message, "Max. div. error");
+    ws.settings.plusPoints = "x";
+    EXPECT_EQ(FitDriver(ws, control, record).fitModel().message, "Plus points error");
+    ws.settings.plusPoints = "3";
+    ws.settings.maxDivisions = "1e2";
+    EXPECT_EQ(FitDriver(ws, control, record).fitModel().message, "Max. div. error");
     ws.settings.maxIterations = "";
-    EXPECT_EQ(FitDriver(ws, control, record, options).fitModel().message, "Number of iterations error");
+    EXPECT_EQ(FitDriver(ws, control, record).fitModel().message, "Number of iterations error");
 }
 
 TEST_F(FitDriverTest, UnreadableLimitIsReportedAndTheFitGoesOn)
