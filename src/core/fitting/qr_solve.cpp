@@ -28,8 +28,8 @@ Rotation givens(double rkk, double sdiagk)
 }
 
 // Eliminates the diagonal element diag(ipvt[j]) of D with rotations of the rows of the
-// (transposed) R held in the lower triangle, updating wa (Q^T b) along the way.
-void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<double> sdiag, std::span<double> wa)
+// (transposed) R held in the lower triangle, rotating the right-hand side along.
+void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<double> sdiag, std::span<double> rhs)
 {
     const std::size_t n = r.cols();
     for (std::size_t k = j; k < n; ++k) sdiag[k] = 0.0;
@@ -41,9 +41,9 @@ void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<d
         if (sdiag[k] == 0.0) continue;
         const Rotation g = givens(r(k, k), sdiag[k]);
         r(k, k) = g.cos * r(k, k) + g.sin * sdiag[k];
-        const double temp = g.cos * wa[k] + g.sin * qtbpj;
-        qtbpj = -g.sin * wa[k] + g.cos * qtbpj;
-        wa[k] = temp;
+        const double temp = g.cos * rhs[k] + g.sin * qtbpj;
+        qtbpj = -g.sin * rhs[k] + g.cos * qtbpj;
+        rhs[k] = temp;
         // Accumulate the transformation in the row of S.
         for (std::size_t i = k + 1; i < n; ++i) {
             const double t = g.cos * r(i, k) + g.sin * sdiag[i];
@@ -53,20 +53,21 @@ void eliminateDiagonalRow(ColumnMatrix& r, std::size_t j, double dj, std::span<d
     }
 }
 
-// Back substitution with the triangular S; a singular S gives a least-squares solution
-// with the components beyond the first zero diagonal set to zero.
-void solveTriangular(const ColumnMatrix& r, std::span<const double> sdiag, std::span<double> wa)
+// Back substitution with the triangular S, the right-hand side becoming the solution z in
+// place; a singular S gives a least-squares solution with the components beyond the first
+// zero diagonal set to zero.
+void solveTriangular(const ColumnMatrix& r, std::span<const double> sdiag, std::span<double> z)
 {
     const std::size_t n = r.cols();
     std::size_t nsing = n;
     for (std::size_t j = 0; j < n; ++j) {
         if (sdiag[j] == 0.0 && nsing == n) nsing = j;
-        if (nsing < n) wa[j] = 0.0;
+        if (nsing < n) z[j] = 0.0;
     }
     for (std::size_t j = nsing; j-- > 0;) {
         double sum = 0.0;
-        for (std::size_t i = j + 1; i < nsing; ++i) sum += r(i, j) * wa[i];
-        wa[j] = (wa[j] - sum) / sdiag[j];
+        for (std::size_t i = j + 1; i < nsing; ++i) sum += r(i, j) * z[i];
+        z[j] = (z[j] - sum) / sdiag[j];
     }
 }
 
@@ -76,27 +77,29 @@ void qrSolve(ColumnMatrix& r, std::span<const std::size_t> ipvt, std::span<const
              std::span<const double> qtb, std::span<double> x, std::span<double> sdiag)
 {
     const std::size_t n = r.cols();
-    std::vector<double> wa(n);
+    // wa: the right-hand side Q^T b, rotated with R as D is eliminated, then solved in
+    // place into z = P^T x. One quantity throughout, transformed where it stands.
+    std::vector<double> z(n);
 
     // Copy R and Q^T b to preserve input and initialise S; save the diagonal of R in x.
     for (std::size_t j = 0; j < n; ++j) {
         for (std::size_t i = j; i < n; ++i) r(i, j) = r(j, i);
         x[j] = r(j, j);
-        wa[j] = qtb[j];
+        z[j] = qtb[j];
     }
 
     // Eliminate the diagonal matrix D using Givens rotations.
     for (std::size_t j = 0; j < n; ++j) {
         const double dj = diag[ipvt[j]];
-        if (dj != 0.0) eliminateDiagonalRow(r, j, dj, sdiag, wa);
+        if (dj != 0.0) eliminateDiagonalRow(r, j, dj, sdiag, z);
         // Store the diagonal element of S and restore the diagonal element of R.
         sdiag[j] = r(j, j);
         r(j, j) = x[j];
     }
 
     // Solve the triangular system for z, then permute back: x = P z.
-    solveTriangular(r, sdiag, wa);
-    for (std::size_t j = 0; j < n; ++j) x[ipvt[j]] = wa[j];
+    solveTriangular(r, sdiag, z);
+    for (std::size_t j = 0; j < n; ++j) x[ipvt[j]] = z[j];
 }
 
 }  // namespace quorv
