@@ -179,6 +179,8 @@ private slots:
             if (v <= 0 || value >= 0) return;
             shown = progress->isVisible() && stop->isVisible() && w->analysing();
             value = v;
+            const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) w->grab().save(dir + "/linear_kk_running.png");
             stop->click();
         });
         child<QAction>("linearKkCheckAction")->trigger();
