@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libqcustomplot-dev
-          libjpeg-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth clang-format)
+          libjpeg-dev libopenblas-dev qt6-qpa-plugins fonts-dejavu-core xvfb xauth clang-format)
 
 install_missing() {
     local missing=()

@@ -9,6 +9,7 @@
 #include "command.h"
 #include "data_file_input.h"
 #include "text/number_format.h"
+#include "terminal_progress.h"
 #include "text/number_parse.h"
 
 namespace quorv::cli {
@@ -29,7 +30,9 @@ const char* const kHelp =
     "  -o OUT      write to OUT instead of standard output\n"
     "  --import    read FILE through the instrument importers (see \"quorv import --help\")\n\n"
     "A measured component of exactly 0 has no relative residual: it is written as 0\n"
-    "and a note says how many there are.\n\n"
+    "and a note says how many there are. On a terminal a progress bar shows on\n"
+    "standard error while the test runs. A test whose arrays would need more than\n"
+    "half of the physical memory is refused with the size it would need.\n\n"
     "--complex runs the complex variant instead: a series resistance, a series\n"
     "inductance (and with --capacitance a series capacitance) and M Voigt elements,\n"
     "tau spread logarithmically from 1/omega_max to 1/omega_min, fitted to the real\n"
@@ -80,7 +83,11 @@ int runKk(const std::vector<std::string>& argv, std::ostream& out, std::ostream&
     if (args.has("--complex")) return runComplex(args, spectrum, out, err);
     const auto ratio = parseKkRatio(args.valueOr("--ratio", kDefaultKkRatioText));
     if (!ratio) throw Error(kInvalidKkRatioMessage);
-    const LinearKkResult result = runLinearKk(spectrum, *ratio);
+    LinearKkResult result;
+    {
+        TerminalProgress progress(err);
+        result = runLinearKk(spectrum, *ratio, progress.poll());
+    }
     emitResult(args, out, linearKkSaveData(result));
     noteUndefinedResiduals(err, result.undefinedResiduals);
     return kExitOk;

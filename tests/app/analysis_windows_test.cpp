@@ -1,5 +1,7 @@
 // The analysis windows, the spectrum arithmetic dialogs, fragmentary analysis and
 // point editing, driven through the main window's commands as a user would.
+#include <cmath>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -8,10 +10,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
 #include <QtTest>
 #include <qcustomplot.h>
 
@@ -66,6 +71,26 @@ private:
     }
 
     std::vector<double> measuredRe() { return window->workspace().measured.re; }
+
+    // A spectrum of two arcs long enough for the linear K-K test to take a while.
+    void loadLongSpectrum(int points)
+    {
+        const QString path = outDir.filePath(QString("long_%1.txt").arg(points));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QTextStream out(&file);
+        out << points << "\n";
+        for (int i = 0; i < points; ++i) {
+            const double f = std::pow(10.0, 5.0 - 7.0 * i / (points - 1)), w = 2.0 * M_PI * f;
+            const double x1 = w * 1e-4, x2 = w * 0.3;
+            out << QString::number(15.0 + 200.0 / (1.0 + x1 * x1) + 800.0 / (1.0 + x2 * x2), 'e', 14) << " "
+                << QString::number(200.0 * x1 / (1.0 + x1 * x1) + 800.0 * x2 / (1.0 + x2 * x2), 'e', 14) << " "
+                << QString::number(f, 'e', 14) << "\n";
+        }
+        file.close();
+        triggerWithFile("openDataFileAction", path);
+        QCOMPARE(window->workspace().measured.size(), static_cast<size_t>(points));
+    }
 
 private slots:
     void initTestCase() { useOwnSettings(); }
@@ -134,6 +159,47 @@ private slots:
         QVERIFY(w->saveData().empty());
         QCOMPARE(barCount(w->chart(), 0), 0);
         QVERIFY(!w->note().isEmpty());
+    }
+
+    // A long test shows its progress and Stop ends it with nothing drawn; a change of
+    // the spectrum while it runs stops it and runs it again on the new spectrum.
+    void longLinearKkShowsProgressAndStops()
+    {
+        loadLongSpectrum(2500);
+        auto* w = analysisWindow<LinearKkWindow>("linearKkWindow");
+        auto* progress = w->findChild<QProgressBar*>("analysisProgress");
+        auto* stop = w->findChild<QPushButton*>("stopAnalysisButton");
+        QVERIFY(progress && stop);
+        child<QComboBox>("ratioBox")->setCurrentText("1");
+
+        // Stop as soon as the bar has moved.
+        bool shown = false;
+        int value = -1;
+        const auto watch = QObject::connect(progress, &QProgressBar::valueChanged, w, [&](int v) {
+            if (v <= 0 || value >= 0) return;
+            shown = progress->isVisible() && stop->isVisible() && w->analysing();
+            value = v;
+            const QString dir = qEnvironmentVariable("QUORV_SCREENSHOT_DIR");
+            if (!dir.isEmpty()) w->grab().save(dir + "/linear_kk_running.png");
+            stop->click();
+        });
+        child<QAction>("linearKkCheckAction")->trigger();
+        QObject::disconnect(watch);
+        QVERIFY(shown);
+        QVERIFY(value > 0 && value < 1000);
+        QVERIFY(!w->analysing());
+        QVERIFY(!progress->isVisible());
+        QCOMPARE(w->note(), QString("Stopped before the analysis finished."));
+        QCOMPARE(barCount(w->chart(), 0), 0);
+        QVERIFY(w->saveData().empty());
+
+        child<QComboBox>("ratioBox")->setCurrentText("0.5");
+        QTimer::singleShot(0, w, [&] { child<QAction>("normaliseByZmaxAction")->trigger(); });
+        child<QPushButton>("checkButton")->click();
+        QVERIFY(!w->analysing());
+        const LinearKkResult expected = runLinearKk(window->workspace().measured, *parseKkRatio("0.5"));
+        QCOMPARE(w->saveData(), linearKkSaveData(expected));
+        QCOMPARE(w->note(), QString());
     }
 
     void logKkWindowFillsAndSaves()

@@ -1,7 +1,9 @@
 #include <ostream>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -76,7 +78,34 @@ TEST_F(QuorvAnalyses, KkWritesTheResidualsFileWithRoundingLevelResidualsForAnExa
     CliResult toFile = runQuorv({"kk", input, "--ratio", "0.5", "-o", output});
     ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
     EXPECT_EQ(toFile.out, "");
+    // Standard error is no terminal here: no progress bar in logs.
+    EXPECT_EQ(toFile.err, "");
     EXPECT_EQ(readTextFile(output), r.out);
+}
+
+// On a terminal (a pseudo-terminal from script(1)) the test draws its progress in
+// place on standard error and erases the bar at the end.
+TEST_F(QuorvAnalyses, KkShowsAProgressBarOnATerminal)
+{
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+    MeasuredSpectrum longer;
+    for (int i = 0; i < 600; ++i) {
+        const double w = angularFrequency(1e5 * std::pow(10.0, -6.0 * i / 599.0)), x = w * 1e-3;
+        longer.omega.push_back(w);
+        longer.re.push_back(10.0 + 100.0 / (1.0 + x * x));
+        longer.negIm.push_back(100.0 * x / (1.0 + x * x));
+    }
+    writeTextFile(input, measuredSpectrumText(longer));
+    const std::string inner = shellQuote(QUORV_CLI) + " kk " + shellQuote(input) + " -o " + shellQuote(output);
+    FILE* pipe = popen(("script -qec " + shellQuote(inner) + " /dev/null").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string terminal;
+    std::array<char, 4096> buffer;
+    for (size_t n; (n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) terminal.append(buffer.data(), n);
+    ASSERT_EQ(pclose(pipe), 0) << terminal;
+    EXPECT_NE(terminal.find("\r[#"), std::string::npos) << terminal;
+    EXPECT_NE(terminal.find("] 100 %"), std::string::npos) << terminal;
+    EXPECT_EQ(lines(readTextFile(output)).size(), longer.size() + 1);
 }
 
 TEST_F(QuorvAnalyses, KkOfADriftingSpectrumShowsLargeResiduals)

@@ -5,9 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "support/poll.h"
+
 class QCustomPlot;
 class QLabel;
 class QMenu;
+class QProgressBar;
+class QPushButton;
 class QVBoxLayout;
 
 namespace quorv {
@@ -23,6 +27,8 @@ class UserDialogs;
 // line. When the spectrum changes, an open window runs its analysis again on the
 // new one; when that is not possible its results are cleared and the note says
 // why, so that numbers of an earlier spectrum are never shown as current.
+// While an analysis runs, a progress bar and a Stop button show, window events go
+// on, and a change of the spectrum stops it and runs it again on the new one.
 class AnalysisWindow : public QWidget {
     Q_OBJECT
 public:
@@ -34,6 +40,7 @@ public:
     bool runAndShow();
     void spectrumChanged();
     QString note() const;
+    bool analysing() const { return analysing_; }
 
 protected:
     // Computes and draws; raises quorv::Error with the message to show.
@@ -41,6 +48,15 @@ protected:
     virtual void clearResults() = 0;
     // Why an open window cannot follow a change of the spectrum (empty: it can).
     virtual QString cannotFollow() const { return {}; }
+    void closeEvent(QCloseEvent* event) override;
+
+    // The poll for the core's analyses, valid inside run(): it shows the fraction
+    // done (one outside 0 ... 1 keeps the bar busy without a figure), lets window
+    // events run and says whether Stop was pressed. Events may change the
+    // workspace: run() works on its own copy of the spectrum.
+    ProgressPoll progressPoll();
+    // The note of an analysis that Stop ended.
+    void showStopped();
 
     QCustomPlot* addChart(QWidget* holder = nullptr);
     // The chart's pop-up menu with "Save Data" writing the text saveData() gives at
@@ -57,7 +73,17 @@ protected:
     QLabel* heading_;
 
 private:
+    // Runs run() with the progress row shown; false when it raised (the message is
+    // in `error`).
+    bool runAnalysis(QString& error);
+
     QLabel* note_;
+    QWidget* progressRow_;
+    QProgressBar* progress_;
+    QPushButton* stop_;
+    bool analysing_ = false;
+    bool stopRequested_ = false;
+    bool changedWhileAnalysing_ = false;
 };
 
 // The filters "Text file" and "Data file" of the save dialogs, in the dialog's form.

@@ -79,10 +79,13 @@ void LinearKkWindow::run()
 {
     std::vector<double> frequency, deltaRe, deltaIm;
     QString heading = kHeading;
+    const MeasuredSpectrum spectrum = ws_.measured;
+    const ProgressPoll progress = progressPoll();
     if (method() == Method::SeparateFits) {
         const auto ratio = parseKkRatio(ratio_->currentText().toStdString());
         if (!ratio) throw Error(kInvalidKkRatioMessage);
-        LinearKkResult r = runLinearKk(ws_.measured, *ratio);
+        LinearKkResult r = runLinearKk(spectrum, *ratio, progress);
+        if (r.stopped) return showStopped();
         frequency = r.frequency;
         deltaRe = r.deltaRe;
         deltaIm = r.deltaIm;
@@ -91,7 +94,9 @@ void LinearKkWindow::run()
             setNote(QString("%1 residuals of a component equal to 0 are not defined and drawn as 0.")
                         .arg(r.undefinedResiduals));
     } else {
-        ComplexKkResult r = runComplexKk(ws_.measured);
+        // The search for M has no fraction to show: the bar stays busy.
+        ComplexKkResult r = runComplexKk(spectrum, {}, [&progress] { return progress(-1.0); });
+        if (r.stopped) return showStopped();
         frequency = r.frequency;
         deltaRe = r.deltaRe;
         deltaIm = r.deltaIm;

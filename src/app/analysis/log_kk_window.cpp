@@ -42,7 +42,9 @@ void LogKkWindow::clearResults()
 
 void LogKkWindow::run()
 {
-    const LogKkResult r = runLogKk(ws_.measured);
+    const MeasuredSpectrum spectrum = ws_.measured;
+    const LogKkResult r = runLogKk(spectrum, progressPoll());
+    if (r.stopped) return showStopped();
     setBars(residualBars_, r.frequency, r.residual);
     setBars(markerBar_, {r.markerFrequency}, {1.0});
     saveData_ = logKkSaveData(r);

@@ -98,7 +98,10 @@ void LomWindow::run()
 {
     const auto increment = parseLomIncrement(increment_->currentText().toStdString());
     if (!increment) throw Error(kInvalidIncrementMessage);
-    result_ = runLom(ws_.measured, *increment);
+    const MeasuredSpectrum spectrum = ws_.measured;
+    LomResult r = runLom(spectrum, *increment, progressPoll());
+    if (r.stopped) return showStopped();
+    result_ = std::move(r);
     const LomHistogram* histograms[] = {&result_->logT,       &result_->logR,       &result_->logC,
                                         &result_->slopeTHist, &result_->slopeRHist, &result_->slopeCHist};
     for (size_t i = 0; i < 6; ++i) setBars(bars_[i], histograms[i]->x, histograms[i]->count);

@@ -1,6 +1,7 @@
 #include "analyses/linear_kk.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "analyses/analysis_input.h"
 #include "analyses/design_array.h"
@@ -8,6 +9,7 @@
 #include "analyses/svd_least_squares.h"
 #include "support/constants.h"
 #include "support/error.h"
+#include "support/memory_budget.h"
 
 namespace quorv {
 namespace {
@@ -106,6 +108,18 @@ int validatedTimeConstantCount(const MeasuredSpectrum& spectrum, const ExactDeci
     return m;
 }
 
+// The design array, the solver's work and the results; a problem above the budget is
+// refused before anything is allocated.
+void requireMemory(int n, int m, std::size_t budget)
+{
+    const double bytes = linearKkMemoryBytes(n, m);
+    if (bytes <= static_cast<double>(budget)) return;
+    char gb[32];
+    std::snprintf(gb, sizeof gb, "%.3g", bytes / 1e9);
+    throw Error("The KK test of " + std::to_string(n) + " points needs " + gb +
+                " GB; reduce the ratio or use a fragment");
+}
+
 void computeResiduals(const MeasuredSpectrum& s, LinearKkResult& r)
 {
     const size_t n = s.size();
@@ -146,25 +160,37 @@ std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastO
     return omega;
 }
 
-LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio, const PollCallback& poll)
+double linearKkMemoryBytes(int n, int m)
+{
+    const double design = 8.0 * (n + 1.0) * (m + 2.0);
+    const double results = 8.0 * (6.0 * n + 2.0 * m);
+    return design + SvdLeastSquaresSolver::workBytes(n, m) + results;
+}
+
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio, const ProgressPoll& progress,
+                           std::size_t memoryBudget)
 {
     const int m = validatedTimeConstantCount(spectrum, ratio);
     const int n = static_cast<int>(spectrum.size());
+    requireMemory(n, m, memoryBudget > 0 ? memoryBudget : defaultMemoryBudget());
     LinearKkResult r;
     r.timeConstantCount = m;
     r.characteristicOmega = linearKkCharacteristicOmegas(spectrum.omega.front(), spectrum.omega.back(), m);
     const auto& omegaK = r.characteristicOmega;
 
+    // One design array and one set of work arrays serve both fits.
     DesignArray design(n, m + 1);
+    SvdLeastSquaresSolver solver(n, m);
     std::vector<double> c;
     fillImaginaryDesign(design, spectrum, omegaK);
-    if (pollStop(poll) || !SvdLeastSquares(design, n, m, c, poll).has_value()) return stoppedResult();
+    if (progressStop(progress, 0.0) || !solver.solveInPlace(design, c, progressRange(progress, 0.0, 0.5)))
+        return stoppedResult();
     r.fittedNegIm.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) r.fittedNegIm[static_cast<size_t>(i)] = fittedImaginary(spectrum, i, omegaK, c);
 
     const std::vector<int> realElements = realPartElements(omegaK);
     fillRealDesign(design, spectrum, omegaK, realElements);
-    if (pollStop(poll) || !SvdLeastSquares(design, n, m, c, poll).has_value()) return stoppedResult();
+    if (!solver.solveInPlace(design, c, progressRange(progress, 0.5, 1.0))) return stoppedResult();
     r.fittedRe.resize(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) r.fittedRe[static_cast<size_t>(i)] = fittedReal(spectrum, i, omegaK, realElements, c);
 

@@ -46,14 +46,20 @@ int linearKkTimeConstantCount(size_t pointCount, const ExactDecimal& ratio);
 std::vector<double> linearKkCharacteristicOmegas(double firstOmega, double lastOmega, int m);
 
 // Fits the spectrum by M series Voigt elements with fixed time constants, the
-// real and the imaginary part separately by least squares (SvdLeastSquares), and
-// gives the relative residuals. The real part uses a series resistance in place
+// real and the imaginary part separately by least squares (SvdLeastSquaresSolver),
+// and gives the relative residuals. The real part uses a series resistance in place
 // of the element with the highest characteristic frequency, whichever order the
 // points are stored in. Raises "No data" for an empty spectrum,
-// "Invalid N/M ratio" for a ratio outside (0, 1], and a clear message when
-// N * ratio gives fewer than two time constants. poll is called between the
-// steps and inside the decompositions.
-LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio, const PollCallback& poll = {});
+// "Invalid N/M ratio" for a ratio outside (0, 1], a clear message when N * ratio
+// gives fewer than two time constants, and "The KK test of N points needs X GB;
+// reduce the ratio or use a fragment" when its arrays would exceed memoryBudget
+// bytes (0: half of the physical memory). progress hears the fraction done between
+// the solver's blocks and can stop the test.
+LinearKkResult runLinearKk(const MeasuredSpectrum& spectrum, const ExactDecimal& ratio,
+                           const ProgressPoll& progress = {}, std::size_t memoryBudget = 0);
+
+// The bytes the test of n points with m time constants allocates.
+double linearKkMemoryBytes(int n, int m);
 
 // The "Save Data" file: "Freq dIm dRe", then f, dIm and dRe per point in the
 // fixed form, CR LF line ends; empty when there are no points.

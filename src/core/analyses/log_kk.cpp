@@ -101,15 +101,21 @@ double modulusScale(const LogKkWork& w)
 
 }  // namespace
 
-LogKkResult runLogKk(const MeasuredSpectrum& spectrum)
+LogKkResult runLogKk(const MeasuredSpectrum& spectrum, const ProgressPoll& progress)
 {
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 3, "The Log-KK test");
+    LogKkResult r;
+    r.stopped = true;
+    if (progressStop(progress, 0.0)) return r;
     LogKkWork w = descendingCopy(spectrum);
     phaseSlopes(w);
+    if (progressStop(progress, 0.3)) return r;
     phaseIntegral(w);
-    LogKkResult r;
+    if (progressStop(progress, 0.5)) return r;
     r.modulusScale = modulusScale(w);
+    if (progressStop(progress, 0.7)) return r;
+    r.stopped = false;
     const size_t n = w.omega.size();
     for (size_t i = 0; i < n; ++i) w.logModulus[i] -= kLogKkSlopeCorrection * w.slope[i];
     for (size_t i = 1; i < n; ++i) {
@@ -119,6 +125,7 @@ LogKkResult runLogKk(const MeasuredSpectrum& spectrum)
             relativeDeviationPercent(w.modulus[i] - reconstructed, w.modulus[i], r.undefinedResiduals));
     }
     r.markerFrequency = hertzFrequency(w.omega[0]);
+    progressStop(progress, 1.0);
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/poll.h"
 #include "workspace/impedance_data.h"
 
 namespace quorv {
@@ -22,6 +23,7 @@ struct LogKkResult {
     double modulusScale = 0.0;      // K
     // Points with |Z| = 0 have no relative residual; they are given as 0 and counted here.
     size_t undefinedResiduals = 0;
+    bool stopped = false;  // the progress poll asked to stop; nothing else is set
 };
 
 // Reconstructs ln|Z| from the phase (integral over ln omega from the highest
@@ -32,7 +34,8 @@ struct LogKkResult {
 // difference quotient of the phase slope would divide by an interval of zero
 // length (two of the points it uses have the same frequency).
 // A point with ReZ = 0 has the limiting phase +-pi/2 (0 when -ImZ is 0 too).
-LogKkResult runLogKk(const MeasuredSpectrum& spectrum);
+// progress hears the fraction done between the steps and can stop the test.
+LogKkResult runLogKk(const MeasuredSpectrum& spectrum, const ProgressPoll& progress = {});
 
 // The "Save Data" file: "Freq d|Z|", then f and the residual per point in the
 // fixed form, CR LF line ends; empty when there are no points. The grey marker

@@ -154,7 +154,7 @@ std::string normaliseLomIncrementText(std::string_view text)
 
 std::optional<ExactDecimal> parseLomIncrement(std::string_view text) { return ExactDecimal::parse(text); }
 
-LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment)
+LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment, const ProgressPoll& progress)
 {
     // "Recalculate" reports missing data before it reads the increment.
     if (spectrum.empty()) throw Error(kNoMeasuredDataMessage);
@@ -166,11 +166,16 @@ LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment
     r.valueBins = static_cast<int>(roundHalfEvenQuotient(kLomRangeWidth, increment));
     r.slopeWidth = r.increment / kLomSlopeWidthDivisor;
     r.slopeBins = r.valueBins;
+    LomResult stopped;
+    stopped.stopped = true;
+    if (progressStop(progress, 0.0)) return stopped;
     derivatives(spectrum, r);
     localParameters(spectrum, r);
+    if (progressStop(progress, 0.4)) return stopped;
     r.slopeT = logSlopes(r.timeConstant, spectrum.omega);
     r.slopeR = logSlopes(r.resistance, spectrum.omega);
     r.slopeC = logSlopes(r.capacitance, spectrum.omega);
+    if (progressStop(progress, 0.7)) return stopped;
     const double inc = r.increment;
     r.logT = histogram(valueCounts(r.timeConstant, inc, r.valueBins), kLomLowestLog, inc, false);
     r.logR = histogram(valueCounts(r.resistance, inc, r.valueBins), kLomLowestLog, inc, false);
@@ -178,6 +183,7 @@ LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment
     r.slopeTHist = histogram(slopeCounts(r.slopeT, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
     r.slopeRHist = histogram(slopeCounts(r.slopeR, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, false);
     r.slopeCHist = histogram(slopeCounts(r.slopeC, r.slopeWidth, r.slopeBins), -kLomSlopeRange, r.slopeWidth, true);
+    progressStop(progress, 1.0);
     return r;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "text/exact_decimal.h"
+#include "support/poll.h"
 #include "workspace/impedance_data.h"
 
 namespace quorv {
@@ -61,6 +62,7 @@ struct LomResult {
     LomHistogram logT, logR, logC;               // x = bin centres
     LomHistogram slopeTHist, slopeRHist;         // x = slope bin centres c_i
     LomHistogram slopeCHist;                     // x = 1 - c_i (drawn mirrored about 0.5)
+    bool stopped = false;                        // the progress poll asked to stop
 };
 
 // The four charts of the window, numbered as their "Save Data" items.
@@ -78,7 +80,8 @@ void countSlope(double s, double r, std::vector<double>& count);
 
 // Runs the analysis. Raises "No data" for an empty spectrum, "Invalid increment"
 // for an increment outside [0.001, 2], and a clear message for fewer than two points.
-LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment);
+// progress hears the fraction done between the steps and can stop the analysis.
+LomResult runLom(const MeasuredSpectrum& spectrum, const ExactDecimal& increment, const ProgressPoll& progress = {});
 
 // The "Save Data" file of one chart (header, then one line per bin in the fixed
 // form, CR LF line ends); empty when the chart has no bars.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "analyses/linear_kk.h"
+#include "files/data_reader.h"
+#include "files/text_file.h"
 #include "support/error.h"
 #include "test_impedance_data.h"
 
@@ -225,11 +227,134 @@ TEST(LinearKk, ZeroComponentsGiveZeroResidualsAndAreCounted)
 
 TEST(LinearKk, StopsWhenThePollAsks)
 {
-    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 10), 1.0, {{10.0, 0.01}});
-    const LinearKkResult r = runLinearKk(s, decimal("0.5"), [] { return true; });
-    EXPECT_TRUE(r.stopped);
-    EXPECT_TRUE(r.frequency.empty());
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 300), 1.0, {{10.0, 0.01}});
+    for (const int stopAt : {0, 1, 3}) {
+        int polls = 0;
+        const LinearKkResult r = runLinearKk(s, decimal("1"), [&polls, stopAt](double) { return polls++ == stopAt; });
+        EXPECT_TRUE(r.stopped) << stopAt;
+        EXPECT_TRUE(r.frequency.empty()) << stopAt;
+        EXPECT_EQ(polls, stopAt + 1);
+    }
 }
+
+TEST(LinearKk, ReportsProgressFromZeroToOne)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 400), 1.0, {{10.0, 0.01}});
+    std::vector<double> fractions;
+    const LinearKkResult r = runLinearKk(s, decimal("1"), [&fractions](double f) {
+        fractions.push_back(f);
+        return false;
+    });
+    ASSERT_FALSE(r.stopped);
+    ASSERT_GT(fractions.size(), 10u);
+    EXPECT_EQ(fractions.front(), 0.0);
+    EXPECT_DOUBLE_EQ(fractions.back(), 1.0);
+    EXPECT_TRUE(std::is_sorted(fractions.begin(), fractions.end()));
+}
+
+// A problem whose arrays exceed the budget is refused before anything is allocated,
+// with the size it would need.
+TEST(LinearKk, RefusesAProblemAboveTheMemoryBudget)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e4, 2000), 1.0, {{10.0, 0.01}});
+    // The design array of 16 MB and at most 10 MB of work beside it.
+    const double needed = linearKkMemoryBytes(2000, 1000);
+    EXPECT_GT(needed, 26e6);
+    EXPECT_LT(needed, 27e6);
+    try {
+        runLinearKk(s, decimal("0.5"), {}, 10'000'000);
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_STREQ(e.what(), "The KK test of 2000 points needs 0.0265 GB; reduce the ratio or use a fragment");
+    }
+    EXPECT_FALSE(runLinearKk(s, decimal("0.5"), {}, 27'000'000).stopped);
+    // 100,000 points at ratio 0.5 would need 40 GB: refused by the default budget of
+    // any machine below 80 GB, at once.
+    EXPECT_GT(linearKkMemoryBytes(100000, 50000), 40e9);
+}
+
+// The residuals agree with those the earlier unblocked Golub-Reinsch solver gave,
+// kept in tests/fixtures/kk_reference as "Save Data" files. Where the truncated
+// problem is well determined (ratios up to 0.5) they agree to 1e-9 percentage
+// points. At higher ratios and on noisy data, singular values just above the
+// threshold are kept and the fit depends on rounding: the earlier solver itself
+// moved by as much when the same rows were stored in reverse order (2e-6 points for
+// coating_two_arcs at ratio 1, 0.4 points for the noisy spectrum). There the bound
+// is that sensitivity, and the residuals' root mean square agrees to 2 %.
+struct ReferenceCase {
+    const char* spectrum;
+    const char* ratio;
+    double tolerance;  // percentage points
+};
+
+void PrintTo(const ReferenceCase& c, std::ostream* os) { *os << c.spectrum << " at " << c.ratio; }
+
+class LinearKkReferenceTest : public testing::TestWithParam<ReferenceCase> {};
+
+std::vector<std::vector<double>> savedColumns(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    std::getline(in, line);
+    std::vector<std::vector<double>> rows;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::vector<double> row;
+        for (double v; fields >> v;) row.push_back(v);
+        if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+double rootMeanSquare(const std::vector<std::vector<double>>& rows, size_t column)
+{
+    double sum = 0.0;
+    for (const auto& row : rows) sum += row[column] * row[column];
+    return std::sqrt(sum / static_cast<double>(rows.size()));
+}
+
+TEST_P(LinearKkReferenceTest, MatchesTheEarlierSolver)
+{
+    const ReferenceCase& c = GetParam();
+    const std::string root = std::string(QUORV_SOURCE_DIR) + "/";
+    const std::string folder = root + "tests/fixtures/kk_reference/";
+    const std::string name = c.spectrum;
+    const std::string own = folder + name + ".txt";
+    const MeasuredSpectrum s = loadSpectrumOrThrow(fileExists(own) ? own : root + "examples/" + name + ".txt");
+    const auto expected = savedColumns(readTextFile(folder + name + "_ratio_" + c.ratio + ".txt"));
+    const auto actual = savedColumns(linearKkSaveData(runLinearKk(s, decimal(c.ratio))));
+    ASSERT_EQ(actual.size(), s.size());
+    ASSERT_EQ(expected.size(), s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        EXPECT_NEAR(actual[i][1], expected[i][1], c.tolerance) << "dIm at point " << i + 1;
+        EXPECT_NEAR(actual[i][2], expected[i][2], c.tolerance) << "dRe at point " << i + 1;
+    }
+    for (size_t column : {1, 2})
+        EXPECT_NEAR(rootMeanSquare(actual, column), rootMeanSquare(expected, column),
+                    0.02 * rootMeanSquare(expected, column) + c.tolerance);
+}
+
+const ReferenceCase kReferenceCases[] = {
+    {"coating_two_arcs", "0.3", 1e-9},
+    {"coating_two_arcs", "0.5", 1e-9},
+    {"coating_two_arcs", "0.7", 1e-8},
+    {"coating_two_arcs", "1", 1e-5},
+    {"randles_cpe_warburg", "0.3", 1e-9},
+    {"randles_cpe_warburg", "0.5", 1e-9},
+    {"randles_cpe_warburg", "0.7", 1e-8},
+    {"randles_cpe_warburg", "1", 1e-5},
+    {"voigt_rc", "0.3", 1e-9},
+    {"voigt_rc", "0.5", 1e-9},
+    {"voigt_rc", "0.7", 1e-8},
+    {"voigt_rc", "1", 1e-5},
+    {"arcs_noisy_300", "0.5", 0.4},
+    {"arcs_noisy_300", "1", 0.4},
+};
+INSTANTIATE_TEST_SUITE_P(Files, LinearKkReferenceTest, testing::ValuesIn(kReferenceCases), [](const auto& info) {
+    std::string n = std::string(info.param.spectrum) + "_" + info.param.ratio;
+    std::replace(n.begin(), n.end(), '.', '_');
+    return n;
+});
 
 TEST(LinearKkRatio, ParsesTheRatioTextStrictly)
 {

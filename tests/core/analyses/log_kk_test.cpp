@@ -199,5 +199,23 @@ TEST(LogKk, SaveDataHoldsTheHeaderAndNMinusOneLines)
     EXPECT_EQ(logKkSaveData(LogKkResult{}), "");
 }
 
+// Every poll may stop the test; a stopped test holds no residuals.
+TEST(LogKk, StopsAtAnyPollAndReportsProgressToTheEnd)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(1.0, 1e5, 11), 12.0, {{150.0, 3e-3}});
+    std::vector<double> fractions;
+    ASSERT_FALSE(runLogKk(s, [&fractions](double f) {
+                     fractions.push_back(f);
+                     return false;
+                 }).stopped);
+    EXPECT_EQ(fractions.back(), 1.0);
+    for (size_t stopAt = 0; stopAt + 1 < fractions.size(); ++stopAt) {
+        size_t polls = 0;
+        const LogKkResult r = runLogKk(s, [&polls, stopAt](double) { return polls++ == stopAt; });
+        EXPECT_TRUE(r.stopped) << stopAt;
+        EXPECT_TRUE(r.residual.empty()) << stopAt;
+    }
+}
+
 }  // namespace
 }  // namespace quorv

@@ -276,5 +276,23 @@ TEST(Lom, SaveDataOfEachChart)
     EXPECT_EQ(lomSaveData(LomResult{}, LomChart::Slopes), "");
 }
 
+TEST(Lom, StopsAtAnyPollAndReportsProgressToTheEnd)
+{
+    const MeasuredSpectrum s = voigtSpectrum(logOmegas(0.1, 1e5, 31), 5.0, {{100.0, 1e-3}});
+    const ExactDecimal inc = *parseLomIncrement("0.1");
+    std::vector<double> fractions;
+    ASSERT_FALSE(runLom(s, inc, [&fractions](double f) {
+                     fractions.push_back(f);
+                     return false;
+                 }).stopped);
+    EXPECT_EQ(fractions.back(), 1.0);
+    for (size_t stopAt = 0; stopAt + 1 < fractions.size(); ++stopAt) {
+        size_t polls = 0;
+        const LomResult r = runLom(s, inc, [&polls, stopAt](double) { return polls++ == stopAt; });
+        EXPECT_TRUE(r.stopped) << stopAt;
+        EXPECT_TRUE(r.logT.count.empty()) << stopAt;
+    }
+}
+
 }  // namespace
 }  // namespace quorv
