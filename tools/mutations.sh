@@ -20,7 +20,7 @@ trap 'exit 1' INT TERM
 mutations() {
     cat <<'TABLE'
 open Warburg: finite branch real and imaginary swapped|src/core/circuit/element_impedance.cpp|s/return {t \* difference \/ denominator, t \* sum \/ denominator};/return {t * sum \/ denominator, t * difference \/ denominator};/|qv_evaluation_tests|tests/qv_evaluation_tests --gtest_filter=*ElementImpedance*:*FiniteWarburg*
-Gerischer: omega^2 becomes 4 omega^2|src/core/circuit/element_impedance.cpp|s/if (kg >= 0.0) minus = omega \* (omega \/ plus);/if (kg >= 0.0) minus = 4 * omega * (omega \/ plus);/|qv_evaluation_tests|tests/qv_evaluation_tests --gtest_filter=*ElementImpedance*
+Gerischer: omega^2 becomes 4 omega^2|src/core/circuit/element_impedance.cpp|s/minus = omega \* (omega \/ plus);/minus = 4 * omega * (omega \/ plus);/|qv_evaluation_tests|tests/qv_evaluation_tests --gtest_filter=*ElementImpedance*
 LM: step acceptance ratio 1e-4 becomes 1e-2|src/core/fitting/levenberg_marquardt.cpp|s/constexpr double p0001 = 1e-4;/constexpr double p0001 = 1e-2;/|qv_fitting_tests|tests/qv_fitting_tests --gtest_filter=*PublishedProblem*:LevenbergMarquardt.*
 Stop no longer reaches the fit|src/app/main_window_fit.cpp|/^void MainWindow::stopFit/,/^}/s/runningFit_->requestStop();//|qv_app_main_window_test|tests/app/qv_app_main_window_test
 Add Results To File: amplitude statistic for a parametric fit|src/core/fitting/fit_statistics.cpp|/^double referenceStatistic/,/^}/s/return reduced.parametric;/return reduced.amplitude;/|qv_app_main_window_test|tests/app/qv_app_main_window_test
