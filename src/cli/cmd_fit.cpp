@@ -225,10 +225,7 @@ void printJson(std::ostream& out, const Workspace& ws, const FitRecord& record)
             << ", \"value\": " << jsonNumber(record.result[i])
             << ", \"error\": " << jsonString(ws.table.cell(row, ParameterTable::kErrorColumn)) << '}';
     }
-    const FitStatistics& s = record.statistics;
-    out << "], \"statistics\": {\"complex\": " << jsonNumber(s.complex)
-        << ", \"imaginary\": " << jsonNumber(s.imaginary) << ", \"real\": " << jsonNumber(s.real)
-        << ", \"parametric\": " << jsonNumber(s.parametric) << ", \"amplitude\": " << jsonNumber(s.amplitude) << "}, "
+    out << "], \"statistics\": " << statisticsJsonObject(record.statistics) << ", "
         << iterationMembers(record.minimiser.iterationReport)
         << ", \"warning\": " << (record.warning ? "true" : "false") << ", " << uncertaintyMembers(record) << "}\n";
 }

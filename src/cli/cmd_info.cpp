@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iomanip>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -13,6 +14,7 @@
 #include "files/import/importers.h"
 #include "files/project_workspace.h"
 #include "fitting/fit_setup.h"
+#include "fitting/fit_statistics.h"
 #include "input_file.h"
 #include "iteration_report.h"
 #include "data_file_input.h"
@@ -222,10 +224,10 @@ std::string statisticJson(const std::string& line)
 std::string statisticsJson(const ProjectData& d)
 {
     if (!hasStatistics(d)) return "\"statistics\": null, " + iterationMembers("");
-    static const char* const kKeys[] = {"complex", "imaginary", "real", "parametric", "amplitude"};
     std::string s = "\"statistics\": {";
-    for (std::size_t k = 0; k < 5; ++k)
-        s += std::string(k ? ", " : "") + "\"" + kKeys[k] + "\": " + statisticJson(d.statisticsLines[k + 1]);
+    for (std::size_t k = 0; k < std::size(kStatisticTable); ++k)
+        s += std::string(k ? ", " : "") + jsonString(kStatisticTable[k].key) + ": " +
+             statisticJson(d.statisticsLines[k + 1]);
     return s + "}, " + iterationMembers(d.statisticsLines[6]);
 }
 

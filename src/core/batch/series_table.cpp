@@ -13,16 +13,6 @@
 namespace quorv {
 namespace {
 
-// The statistics box's names of the five reduced statistics, in its order.
-const char* const kStatisticNames[] = {"r^2 (complex)", "r^2 (Z** values)", "r^2 (Z* values)", "r^2 (parametric)",
-                                       "r^2 (amplitude)"};
-const char* const kStatisticKeys[] = {"complex", "imaginary", "real", "parametric", "amplitude"};
-
-std::vector<double> statisticValues(const FitStatistics& s)
-{
-    return {s.complex, s.imaginary, s.real, s.parametric, s.amplitude};
-}
-
 // A field quoted when it holds a comma or a quote; line breaks become blanks.
 std::string csvField(const std::string& text)
 {
@@ -63,7 +53,7 @@ std::string seriesCsvHeader(const std::vector<std::string>& parameterNames)
 {
     std::string line = "index,file,points";
     for (const std::string& name : parameterNames) line += "," + csvField(name) + "," + csvField(name + " Error %");
-    for (const char* name : kStatisticNames) line += "," + csvField(name);
+    for (const StatisticEntry& e : kStatisticTable) line += "," + csvField(e.name);
     return line + ",iterations,warning,failure\n";
 }
 
@@ -75,7 +65,8 @@ std::string seriesCsvRow(const SeriesRow& row, std::size_t parameterCount)
         line += "," + (row.fitted && i < row.values.size() ? roundTripText(row.values[i]) : "");
         line += "," + (row.fitted && i < row.errors.size() ? csvField(row.errors[i]) : "");
     }
-    for (double v : statisticValues(row.statistics)) line += "," + (row.fitted ? roundTripText(v) : "");
+    for (const StatisticEntry& e : kStatisticTable)
+        line += "," + (row.fitted ? roundTripText(row.statistics.*e.value) : "");
     line += "," + (row.fitted ? std::to_string(row.iterations) : "");
     return line + "," + csvField(row.warning) + "," + csvField(row.failure) + "\n";
 }
@@ -93,11 +84,7 @@ std::string seriesJsonLine(const SeriesRow& row, const std::vector<std::string>&
     }
     line += "], \"statistics\": ";
     if (row.fitted) {
-        const std::vector<double> values = statisticValues(row.statistics);
-        line += "{";
-        for (std::size_t k = 0; k < values.size(); ++k)
-            line += (k ? ", " : "") + jsonString(kStatisticKeys[k]) + ": " + jsonNumber(values[k]);
-        line += "}, \"iterations\": " + std::to_string(row.iterations);
+        line += statisticsJsonObject(row.statistics) + ", \"iterations\": " + std::to_string(row.iterations);
     } else {
         line += "null, \"iterations\": null";
     }

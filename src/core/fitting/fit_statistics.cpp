@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "text/json_text.h"
 #include "text/number_format.h"
 
 namespace quorv {
@@ -51,18 +52,21 @@ double referenceStatistic(const FitStatistics& reduced, Weighting mode)
     return reduced.amplitude;
 }
 
+std::string statisticsJsonObject(const FitStatistics& statistics)
+{
+    std::string json = "{";
+    for (const StatisticEntry& e : kStatisticTable)
+        json += (&e == kStatisticTable ? "" : ", ") + jsonString(e.key) + ": " + jsonNumber(statistics.*e.value);
+    return json + "}";
+}
+
 std::vector<std::string> statisticsLines(const FitStatistics& reduced, const std::string& iterationReport,
                                          char decimalSeparator)
 {
     auto shown = [decimalSeparator](double v) { return formatShort(v, decimalSeparator); };
-    std::vector<std::string> lines = {
-        "Statistics of the model:",
-        "r^2 (complex) = " + shown(reduced.complex),
-        "r^2 (Z** values) = " + shown(reduced.imaginary),
-        "r^2 (Z* values) = " + shown(reduced.real),
-        "r^2 (parametric) = " + shown(reduced.parametric),
-        "r^2 (amplitude) = " + shown(reduced.amplitude),
-    };
+    std::vector<std::string> lines = {"Statistics of the model:"};
+    for (const StatisticEntry& e : kStatisticTable)
+        lines.push_back(std::string(e.name) + " = " + shown(reduced.*e.value));
     if (!iterationReport.empty()) lines.push_back(iterationReport);
     return lines;
 }

@@ -23,6 +23,25 @@ struct FitStatistics {
     double amplitude = 0.0;
 };
 
+// The five statistics as one list, in the statistics box's order: the key of the
+// JSON and CSV output, the box's name, and the member.
+struct StatisticEntry {
+    const char* key;   // "complex"
+    const char* name;  // "r^2 (complex)"
+    double FitStatistics::*value;
+};
+inline constexpr StatisticEntry kStatisticTable[] = {
+    {"complex", "r^2 (complex)", &FitStatistics::complex},
+    {"imaginary", "r^2 (Z** values)", &FitStatistics::imaginary},
+    {"real", "r^2 (Z* values)", &FitStatistics::real},
+    {"parametric", "r^2 (parametric)", &FitStatistics::parametric},
+    {"amplitude", "r^2 (amplitude)", &FitStatistics::amplitude},
+};
+
+// {"complex": 1.2e-05, "imaginary": ..., ...}: the five statistics as one JSON object
+// with the table's keys, in its order.
+std::string statisticsJsonObject(const FitStatistics& statistics);
+
 // Accumulates the sums point by point in extended precision.
 class FitStatisticsSums {
 public:
