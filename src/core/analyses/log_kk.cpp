@@ -105,17 +105,17 @@ LogKkResult runLogKk(const MeasuredSpectrum& spectrum, const ProgressPoll& progr
 {
     requireAnalysableSpectrum(spectrum);
     requireMinimumPoints(spectrum, 3, "The Log-KK test");
-    LogKkResult r;
-    r.stopped = true;
-    if (progressStop(progress, 0.0)) return r;
+    LogKkResult stopped;
+    stopped.stopped = true;
+    if (progressStop(progress, 0.0)) return stopped;
     LogKkWork w = descendingCopy(spectrum);
     phaseSlopes(w);
-    if (progressStop(progress, 0.3)) return r;
+    if (progressStop(progress, 0.3)) return stopped;
     phaseIntegral(w);
-    if (progressStop(progress, 0.5)) return r;
+    if (progressStop(progress, 0.5)) return stopped;
+    LogKkResult r;
     r.modulusScale = modulusScale(w);
-    if (progressStop(progress, 0.7)) return r;
-    r.stopped = false;
+    if (progressStop(progress, 0.7)) return stopped;
     const size_t n = w.omega.size();
     for (size_t i = 0; i < n; ++i) w.logModulus[i] -= kLogKkSlopeCorrection * w.slope[i];
     for (size_t i = 1; i < n; ++i) {
